@@ -1,0 +1,25 @@
+#pragma once
+// Game-wide state. Members carry the names the game gives them, so code
+// reads `global.mod_coin` or `global.pause` as the game says.
+#include <string_view>
+
+#include "engine/global_models.hpp"
+#include "engine/model.hpp"
+
+struct GlobalModels {
+#define POBBEL_DECLARE_MODEL(name) model name = -1;
+  POBBEL_MODEL_GLOBALS(POBBEL_DECLARE_MODEL)
+#undef POBBEL_DECLARE_MODEL
+};
+
+struct Global : GlobalModels {};
+
+extern Global global;
+
+// Name lookup over the model handles ("mod_coin" -> &global.mod_coin).
+model* global_model_by_name(std::string_view name);
+struct GlobalModelEntry {
+  const char* name;
+  model GlobalModels::*member;
+};
+const GlobalModelEntry* global_model_entries(int& count);
