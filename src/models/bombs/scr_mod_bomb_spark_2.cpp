@@ -1,0 +1,17 @@
+// Spark frame 2 of a lit bomb's fuse, drawn in the bomb's own frame.
+#include "engine/globals.hpp"
+#include "engine/model_scripts.hpp"
+#include "models/bombs/bomb_models.hpp"
+#include "models/bombs/spark_frames.hpp"
+
+void scr_mod_bomb_spark_2() {
+  global.mod_bomb_spark_2 = geo::write_model(bombs::spark_frame(2), geo::Writer::normal_color);
+}
+
+namespace {
+model run(const std::vector<double>&) {
+  scr_mod_bomb_spark_2();
+  return -1;
+}
+POBBEL_REGISTER_MODEL({"scr_mod_bomb_spark_2", "bombs", run, "txt_white", prim_triangle_list});
+}  // namespace
