@@ -5,6 +5,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsdl2-dev libepoxy-dev libbox2d-dev libopenal-dev libstb-dev
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
+  libvorbis-dev libogg-dev
   libgl1-mesa-dri libegl-mesa0 libegl1 libgles2 xvfb
 )
 missing=()
