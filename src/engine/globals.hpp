@@ -5,6 +5,7 @@
 
 #include "engine/global_models.hpp"
 #include "engine/model.hpp"
+#include "engine/store_globals.hpp"
 
 struct GlobalModels {
 #define POBBEL_DECLARE_MODEL(name) model name = -1;
@@ -12,7 +13,7 @@ struct GlobalModels {
 #undef POBBEL_DECLARE_MODEL
 };
 
-struct Global : GlobalModels {};
+struct Global : GlobalModels, StoreGlobals {};
 
 extern Global global;
 

@@ -1,0 +1,127 @@
+#include "engine/save_store.hpp"
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "engine/globals.hpp"
+#include "engine/texts.hpp"
+#include "runtime/files/base64.hpp"
+#include "runtime/files/files.hpp"
+#include "runtime/files/ini.hpp"
+
+namespace {
+
+// At most one document is open at a time.
+std::optional<rt::files::IniDocument>& open_document() {
+  static std::optional<rt::files::IniDocument> doc;
+  return doc;
+}
+
+bool flag_set(double v) {
+  return v >= 0.5 - number_epsilon;
+}
+
+constexpr std::array<std::string_view, 7> kProgressSections = {
+    "Coins", "BestTimes", "Challenges", "Corn", "Rocks", "Vase", "Bushes"};
+
+// Each line followed by "#"; empty when the file is missing or has too many.
+std::string collected_text(std::string_view file_name) {
+  rt::files::Lines lines = rt::files::read_lines(file_name, save_max_lines);
+  std::string text;
+  if (lines.too_many) return text;
+  std::size_t size = 0;
+  for (const auto& l : lines.lines) size += l.size() + 1;
+  text.reserve(size);
+  for (const auto& l : lines.lines) {
+    text += l;
+    text += '#';
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string save_profile_file_name(double profile) {
+  return std::string(save_profile_prefix) + number_text(profile);
+}
+
+std::string level_key(double level) {
+  return number_text(level);
+}
+
+std::string level_food_key(double level, double food) {
+  return number_text(level) + "," + number_text(food);
+}
+
+std::string level_item_key(double level, double item) {
+  return number_text(level) + "," + number_text(item);
+}
+
+void scr_open_savefile(std::string_view file_name) {
+  global.current_file = std::string(file_name);
+  const std::string decoded = rt::files::base64_decode(collected_text(file_name));
+  open_document() = rt::files::IniDocument::parse(decoded);
+  ini_write_real2("Other", global.str_valid_check, 1);
+}
+
+void ini_open_from_string(std::string_view ini_text) {
+  global.current_file.clear();
+  open_document() = rt::files::IniDocument::parse(ini_text);
+}
+
+bool save_document_open() {
+  return open_document().has_value();
+}
+
+double ini_read_real(std::string_view section, std::string_view key, double def) {
+  const auto& doc = open_document();
+  if (!doc) return def;
+  return doc->read_real(section, key, def);
+}
+
+void ini_write_real2(std::string_view section, std::string_view key, double value) {
+  auto& doc = open_document();
+  if (!doc) return;
+  if (flag_set(global.cheat_invincible) || flag_set(global.cheat_ghost)) {
+    for (auto s : kProgressSections)
+      if (section == s) return;
+  }
+  if (flag_set(global.trailer) && key != "Fullscreen") return;
+  doc->set(section, key, number_text(value));
+}
+
+void scr_close_savefile(double write) {
+  auto& doc = open_document();
+  if (!doc) return;
+  if (flag_set(write)) {
+    // Nothing reports a failed write; the old file then stays as it was.
+    if (!global.current_file.empty()) {
+      rt::files::write_text(global.current_file, rt::files::base64_encode(doc->to_text()));
+    }
+    global.current_file.clear();
+  }
+  doc.reset();
+}
+
+void scr_check_if_save_exists(ProfileSlot& self) {
+  self.profile_is_created = 0;
+  const std::string name = save_profile_file_name(self.profile);
+  if (!rt::files::file_exists(name)) return;
+  if (!collected_text(name).empty()) self.profile_is_created = 1;
+}
+
+std::string save_file_text(std::string_view file_name) {
+  rt::files::Lines lines = rt::files::read_lines(file_name, save_max_lines);
+  std::string text;
+  for (const auto& l : lines.lines) text += l;
+  return text;
+}
+
+bool save_file_replace(std::string_view file_name, std::string_view text) {
+  return rt::files::write_text(file_name, text);
+}
+
+bool save_file_delete(std::string_view file_name) {
+  return rt::files::delete_file(file_name);
+}

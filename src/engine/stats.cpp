@@ -1,0 +1,97 @@
+#include "engine/stats.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/globals.hpp"
+#include "engine/save_store.hpp"
+#include "engine/texts.hpp"
+
+namespace {
+
+bool flag_set(double v) {
+  return v >= 0.5 - number_epsilon;
+}
+
+double round_clamp(double v, double lo, double hi) {
+  return std::clamp(std::round(v), lo, hi);
+}
+
+// At least two characters: "7" becomes "07"; "40.50" stays.
+std::string time_field(double v) {
+  std::string s = number_text(v);
+  if (s.size() == 1) s.insert(s.begin(), '0');
+  return s;
+}
+
+}  // namespace
+
+void scr_get_stats(ProgressSummary& self, double profile, double already_open) {
+  self.levels_complete = 0;
+  self.snacks_collected = 0;
+  self.unique_coins = 0;
+  self.total_challenges = 0;
+  self.facts = 0;
+  self.trophies = 0;
+
+  const bool own_file = !flag_set(already_open);
+  if (own_file) scr_open_savefile(save_profile_file_name(profile));
+
+  for (int level = 0; level < level_count; ++level) {
+    const std::string key = level_key(level);
+    if (flag_set(ini_read_real("LevelsComplete", key, 0))) self.levels_complete += 1;
+    self.unique_coins += round_clamp(ini_read_real("Coins", key, 0), 0, 999);
+    for (int food = 0; food < 4; ++food) {
+      if (flag_set(ini_read_real("Collectables", level_food_key(level, food), 0))) {
+        self.snacks_collected += 1;
+      }
+    }
+    const double best =
+        std::floor(std::clamp(ini_read_real("BestTimes", key, best_time_none), -1.0, 999999.0));
+    const double challenge_time = global.time_challenges[static_cast<std::size_t>(level)];
+    if (std::fabs(best - best_time_none) >= number_epsilon &&
+        challenge_time >= best - number_epsilon) {
+      self.trophies += 1;
+    }
+  }
+
+  self.time_played = std::clamp(ini_read_real("Stats", "TimePlayed", 0), 0.0, 999999.0);
+  self.coins_life_time = std::round(std::clamp(
+      ini_read_real("Coins", "Total", 0) + ini_read_real("Coins", "Spent", 0), 0.0, 999999.0));
+
+  for (int fact = 1; fact <= 12; ++fact) {
+    if (flag_set(ini_read_real("Facts", number_text(fact), 0))) self.facts += 1;
+  }
+
+  for (int i = 0; i < challenge_count; ++i) {
+    self.challenge[static_cast<std::size_t>(i)] =
+        round_clamp(ini_read_real("Challenges", number_text(i), 0), 0, 99999);
+    if (self.challenge[static_cast<std::size_t>(i)] >=
+        challenge_goals[static_cast<std::size_t>(i)] - number_epsilon) {
+      self.total_challenges += 1;
+    }
+  }
+
+  if (own_file) scr_close_savefile(0);
+
+  const double t = self.time_played;
+  self.days = time_field(std::trunc(t / 86400));
+  self.hours = time_field(std::trunc(std::fmod(t, 86400) / 3600));
+  self.minutes = time_field(std::trunc(std::fmod(t, 3600) / 60));
+  self.scnds = time_field(std::fmod(t, 60));
+  const bool spanish = std::fabs(global.is_spanish - lang_spanish) < number_epsilon;
+  self.time_text =
+      std::string(spanish ? "Tiempo total (DD:HH:MM:SS): " : "Gameplay Time (DD:HH:MM:SS): ") +
+      self.days + ":" + self.hours + ":" + self.minutes + ":" + self.scnds;
+
+  // Exactly this order of operations: another order differs in the last
+  // decimal for some profiles.
+  double sum = self.levels_complete / 50;
+  sum += self.unique_coins / 1360;
+  sum += self.snacks_collected / 200;
+  sum += self.trophies / 50;
+  sum += self.facts / 12;
+  sum += self.total_challenges / 10;
+  self.completion = std::floor(sum / 6 * 10000 / 10) / 10;
+  self.completion_string = scr_trim_decimal(number_text(self.completion));
+}

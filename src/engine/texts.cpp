@@ -1,0 +1,63 @@
+#include "engine/texts.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/globals.hpp"
+
+namespace {
+
+std::string two_digits(double whole) {
+  std::string s = number_text(whole);
+  if (s.size() == 1) s.insert(s.begin(), '0');
+  return s;
+}
+
+}  // namespace
+
+std::string number_text(double value) {
+  char buf[512];
+  if (!std::isfinite(value)) {
+    std::snprintf(buf, sizeof buf, "%g", value);
+    return buf;
+  }
+  double whole = std::round(value);
+  if (std::fabs(value - whole) < number_epsilon) {
+    if (whole == 0) whole = 0;  // no "-0"
+    std::snprintf(buf, sizeof buf, "%.0f", whole);
+    return buf;
+  }
+  std::snprintf(buf, sizeof buf, "%.2f", value);
+  std::string s = buf;
+  if (s == "-0.00") s = "0.00";
+  return s;
+}
+
+std::string scr_time_format(double seconds) {
+  // Thirty steps of 1/30 sum to 0.9999999999999999, which is one second, so
+  // the floors forgive that much; the tolerance goes on the seconds once, so minutes and seconds
+  // agree.
+  const double s = seconds + number_epsilon;
+  const double m = std::floor(s / 60);
+  const double sec = std::clamp(std::floor(s - m * 60), 0.0, 59.0);
+  return two_digits(m) + ":" + two_digits(sec);
+}
+
+std::string scr_trim_decimal(std::string_view text) {
+  std::string t(text);
+  if (t.find('.') != std::string::npos) {
+    if (!t.empty() && t.back() == '0') t.pop_back();
+    if (!t.empty() && t.back() == '.') t.pop_back();
+  }
+  return scr_spanish_decimals(t);
+}
+
+std::string scr_spanish_decimals(std::string_view text) {
+  std::string t(text);
+  if (std::fabs(global.is_spanish - lang_spanish) < number_epsilon) {
+    for (char& c : t)
+      if (c == '.') c = ',';
+  }
+  return t;
+}

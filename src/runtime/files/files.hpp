@@ -1,0 +1,50 @@
+#pragma once
+// Text files in the game's save area. Names are plain file names inside the
+// area; a name that would reach outside it is refused.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rt::files {
+
+// The folder the game keeps its files in: $XDG_DATA_HOME/pobbel on Linux,
+// else ~/.local/share/pobbel. An override (pobbel-sim's --save-dir, tests)
+// takes precedence; an empty path drops the override.
+std::filesystem::path save_dir();
+void set_save_dir(const std::filesystem::path& dir);
+
+// A file name is usable when it names a file directly inside the save area.
+bool valid_name(std::string_view name);
+std::filesystem::path save_path(std::string_view name);
+
+bool file_exists(std::string_view name);
+
+// Files larger than this read as missing content: nothing the game writes
+// comes near it, and reading it whole would only invite memory exhaustion.
+inline constexpr std::uintmax_t max_read_bytes = 64u * 1024u * 1024u;
+
+struct Lines {
+  bool exists = false;    // the file was there and could be read
+  bool too_many = false;  // more than max_lines lines, or too large: lines is empty
+  std::vector<std::string> lines;
+};
+
+// The file's lines without their line ends ("\n" or "\r\n"). A last line
+// without a line end still counts; an empty file has no lines.
+Lines read_lines(std::string_view name, std::size_t max_lines);
+
+// The whole content, or "" when missing or too large.
+std::string read_text(std::string_view name);
+
+// Replaces the file with the text atomically: a temporary file beside it is
+// written and flushed, then renamed over it, so a reader (or a crash at any
+// moment) sees the old content or the new, never a mix. Creates the save area
+// when needed. False when anything failed; the old file then stays.
+bool write_text(std::string_view name, std::string_view text);
+
+// True when the file is gone afterwards.
+bool delete_file(std::string_view name);
+
+}  // namespace rt::files
