@@ -2,6 +2,9 @@
 // The model handles that live in `global`: one line each, sorted. The model
 // dump and the start-up tables look them up by name through this list.
 #define POBBEL_MODEL_GLOBALS(X) \
+  X(mod_CHECK) \
+  X(mod_O) \
+  X(mod_X) \
   X(mod_apple) \
   X(mod_arrow) \
   X(mod_asian_building) \
