@@ -27,17 +27,7 @@ constexpr std::array<std::string_view, 7> kProgressSections = {
 
 // Each line followed by "#"; empty when the file is missing or has too many.
 std::string collected_text(std::string_view file_name) {
-  rt::files::Lines lines = rt::files::read_lines(file_name, save_max_lines);
-  std::string text;
-  if (lines.too_many) return text;
-  std::size_t size = 0;
-  for (const auto& l : lines.lines) size += l.size() + 1;
-  text.reserve(size);
-  for (const auto& l : lines.lines) {
-    text += l;
-    text += '#';
-  }
-  return text;
+  return rt::files::read_lines_joined(file_name, save_max_lines, '#');
 }
 
 }  // namespace
@@ -60,14 +50,14 @@ std::string level_item_key(double level, double item) {
 
 void scr_open_savefile(std::string_view file_name) {
   global.current_file = std::string(file_name);
-  const std::string decoded = rt::files::base64_decode(collected_text(file_name));
-  open_document() = rt::files::IniDocument::parse(decoded);
+  open_document() =
+      rt::files::IniDocument::parse(rt::files::base64_decode(collected_text(file_name)));
   ini_write_real2("Other", global.str_valid_check, 1);
 }
 
 void ini_open_from_string(std::string_view ini_text) {
   global.current_file.clear();
-  open_document() = rt::files::IniDocument::parse(ini_text);
+  open_document() = rt::files::IniDocument::parse(std::string(ini_text));
 }
 
 bool save_document_open() {
@@ -112,10 +102,7 @@ void scr_check_if_save_exists(ProfileSlot& self) {
 }
 
 std::string save_file_text(std::string_view file_name) {
-  rt::files::Lines lines = rt::files::read_lines(file_name, save_max_lines);
-  std::string text;
-  for (const auto& l : lines.lines) text += l;
-  return text;
+  return rt::files::read_lines_joined(file_name, save_max_lines, '\0');
 }
 
 bool save_file_replace(std::string_view file_name, std::string_view text) {

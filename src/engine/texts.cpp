@@ -1,6 +1,7 @@
 #include "engine/texts.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -24,7 +25,11 @@ std::string number_text(double value) {
   }
   double whole = std::round(value);
   if (std::fabs(value - whole) < number_epsilon) {
-    if (whole == 0) whole = 0;  // no "-0"
+    if (std::fabs(whole) < 1e18) {
+      // Level and item keys are built from small whole numbers all the time.
+      auto end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(whole)).ptr;
+      return std::string(buf, end);
+    }
     std::snprintf(buf, sizeof buf, "%.0f", whole);
     return buf;
   }

@@ -89,9 +89,6 @@ TEST(Ini, WrittenDocumentsParseBackUnchanged) {
   EXPECT_EQ(back.read_string(" lead", "k", "?"), "v");
   EXPECT_EQ(back.read_string("", "k", "?"), "v");
   EXPECT_EQ(back.read_string("S", "x]y", "?"), "[v]");
-
-  EXPECT_TRUE(back.erase_key("BestTimes", "17"));
-  EXPECT_FALSE(back.key_exists("BestTimes", "17"));
   EXPECT_TRUE(back.set("Collectables", "18,0", "1"));
   EXPECT_EQ(back.read_string("Collectables", "18,0", "?"), "1");
 }

@@ -21,7 +21,7 @@ constexpr auto kTable = make_table();
 
 std::string base64_encode(std::string_view bytes) {
   std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
+  out.reserve((bytes.size() + 2) / 3 * 4);  // push_back stays within the reserve
   std::size_t i = 0;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   for (; i + 3 <= bytes.size(); i += 3) {
@@ -44,34 +44,35 @@ std::string base64_encode(std::string_view bytes) {
 }
 
 std::string base64_decode(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() / 4 * 3 + 3);
+  std::string out(text.size() / 4 * 3 + 3, '\0');
+  char* w = out.data();
   std::uint32_t acc = 0;
   int count = 0;
   auto flush = [&] {
     // 2 characters hold one byte, 3 hold two.
-    if (count >= 2) out.push_back(static_cast<char>((acc >> (6 * count - 8)) & 0xFF));
-    if (count == 3) out.push_back(static_cast<char>((acc >> 2) & 0xFF));
+    if (count >= 2) *w++ = static_cast<char>((acc >> (6 * count - 8)) & 0xFF);
+    if (count == 3) *w++ = static_cast<char>((acc >> 2) & 0xFF);
     acc = 0;
     count = 0;
   };
   for (char c : text) {
-    if (c == '=') {
-      flush();
+    const std::int8_t v = kTable[static_cast<unsigned char>(c)];
+    if (v < 0) {
+      if (c == '=') flush();
       continue;
     }
-    std::int8_t v = kTable[static_cast<unsigned char>(c)];
-    if (v < 0) continue;
     acc = (acc << 6) | static_cast<std::uint32_t>(v);
     if (++count == 4) {
-      out.push_back(static_cast<char>((acc >> 16) & 0xFF));
-      out.push_back(static_cast<char>((acc >> 8) & 0xFF));
-      out.push_back(static_cast<char>(acc & 0xFF));
+      w[0] = static_cast<char>((acc >> 16) & 0xFF);
+      w[1] = static_cast<char>((acc >> 8) & 0xFF);
+      w[2] = static_cast<char>(acc & 0xFF);
+      w += 3;
       acc = 0;
       count = 0;
     }
   }
   flush();
+  out.resize(static_cast<std::size_t>(w - out.data()));
   return out;
 }
 

@@ -116,6 +116,24 @@ Lines read_lines(std::string_view name, std::size_t max_lines) {
   return out;
 }
 
+std::string read_lines_joined(std::string_view name, std::size_t max_lines, char separator) {
+  std::string text = read_text(name);
+  std::string out;
+  out.reserve(text.size() + 1);
+  std::size_t start = 0, count = 0;
+  while (start < text.size()) {
+    if (count++ == max_lines) return {};
+    std::size_t end = text.find('\n', start);
+    std::size_t next = end == std::string::npos ? text.size() : end + 1;
+    if (end == std::string::npos) end = text.size();
+    if (end > start && text[end - 1] == '\r') --end;
+    out.append(text, start, end - start);
+    if (separator != '\0') out += separator;
+    start = next;
+  }
+  return out;
+}
+
 bool write_text(std::string_view name, std::string_view text) {
   if (!valid_name(name)) return false;
   std::error_code ec;

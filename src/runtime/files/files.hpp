@@ -35,6 +35,11 @@ struct Lines {
 // without a line end still counts; an empty file has no lines.
 Lines read_lines(std::string_view name, std::size_t max_lines);
 
+// The lines as read_lines gives them, each followed by `separator` (none
+// when it is '\0'), in one text; empty when the file is missing or has more
+// than max_lines lines.
+std::string read_lines_joined(std::string_view name, std::size_t max_lines, char separator);
+
 // The whole content, or "" when missing or too large.
 std::string read_text(std::string_view name);
 

@@ -26,10 +26,10 @@ bool storable_key(std::string_view key) {
   return key.front() != '[' && key.front() != ';' && key.front() != '#';
 }
 
+// Section names are kept as written between the brackets, but the line is
+// trimmed when parsed, so a trailing blank would not come back.
 bool storable_section(std::string_view name) {
-  // Section names are kept as written between the brackets, blanks included,
-  // but the line is trimmed, so an outer blank would not come back.
-  return !has_line_end(name) && (name.empty() || (!is_blank(name.back())));
+  return !has_line_end(name) && (name.empty() || !is_blank(name.back()));
 }
 
 }  // namespace
@@ -46,76 +46,126 @@ std::optional<double> parse_real(std::string_view text) {
   return v;
 }
 
-IniDocument::Section* IniDocument::find_section(std::string_view name) {
-  auto it = index_.find(std::string(name));
-  return it == index_.end() ? nullptr : &sections_[it->second];
+std::uint64_t IniDocument::hash(std::uint32_t section, std::string_view key) {
+  // FNV-1a over the section number and the key.
+  std::uint64_t h = 1469598103934665603ull ^ section;
+  h *= 1099511628211ull;
+  for (unsigned char c : key) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  // Spread the bits so that the low ones, which pick the slot, vary.
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  return h;
 }
 
-const IniDocument::Section* IniDocument::find_section(std::string_view name) const {
-  auto it = index_.find(std::string(name));
-  return it == index_.end() ? nullptr : &sections_[it->second];
+std::int64_t IniDocument::find_section(std::string_view name) const {
+  auto it = section_index_.find(name);
+  if (it == section_index_.end()) return -1;
+  return it->second;
 }
 
-IniDocument::Section& IniDocument::section_for(std::string_view name) {
-  if (Section* s = find_section(name)) return *s;
-  index_.emplace(std::string(name), sections_.size());
-  sections_.push_back(Section{std::string(name), {}, {}});
-  return sections_.back();
+std::int64_t IniDocument::find_entry(std::uint32_t section, std::string_view key) const {
+  if (slots_.empty()) return -1;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash(section, key) & mask;; i = (i + 1) & mask) {
+    std::uint32_t slot = slots_[i];
+    if (slot == 0) return -1;
+    const Entry& e = entries_[slot - 1];
+    if (e.section == section && e.key == key) return slot - 1;
+  }
 }
 
-void IniDocument::put(Section& s, std::string_view key, std::string_view value) {
-  auto it = s.index.find(std::string(key));
-  if (it != s.index.end()) {
-    s.entries[it->second].value.assign(value);
+void IniDocument::grow() {
+  std::size_t size = slots_.empty() ? 64 : slots_.size() * 2;
+  slots_.assign(size, 0);
+  const std::size_t mask = size - 1;
+  for (std::uint32_t n = 0; n < entries_.size(); ++n) {
+    std::size_t i = hash(entries_[n].section, entries_[n].key) & mask;
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = n + 1;
+  }
+}
+
+std::string_view IniDocument::keep(std::string_view s) {
+  return owned_.emplace_back(s);
+}
+
+std::uint32_t IniDocument::section_for(std::string_view name) {
+  if (std::int64_t s = find_section(name); s >= 0) return static_cast<std::uint32_t>(s);
+  const auto n = static_cast<std::uint32_t>(sections_.size());
+  sections_.push_back(Section{name, {}});
+  section_index_.emplace(name, n);
+  return n;
+}
+
+void IniDocument::put(std::uint32_t section, std::string_view key, std::string_view value) {
+  if (std::int64_t e = find_entry(section, key); e >= 0) {
+    entries_[static_cast<std::size_t>(e)].value = value;
     return;
   }
-  s.index.emplace(std::string(key), s.entries.size());
-  s.entries.push_back(Entry{std::string(key), std::string(value)});
+  // Keep the table at most half full.
+  if ((entries_.size() + 1) * 2 > slots_.size()) grow();
+  const auto n = static_cast<std::uint32_t>(entries_.size());
+  entries_.push_back(Entry{section, key, value});
+  sections_[section].entries.push_back(n);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = hash(section, key) & mask;
+  while (slots_[i] != 0) i = (i + 1) & mask;
+  slots_[i] = n + 1;
 }
 
-IniDocument IniDocument::parse(std::string_view text) {
+IniDocument IniDocument::parse(std::string input) {
   IniDocument doc;
-  Section* current = nullptr;
+  doc.source_ = std::make_unique<std::string>(std::move(input));
+  const std::string_view text = *doc.source_;
+  // Size the table once for the lines there are.
+  std::size_t lines = 1;
+  for (char c : text) lines += c == '\n';
+  std::size_t slots = 64;
+  while (slots < lines * 2) slots *= 2;
+  doc.slots_.assign(slots, 0);
+  doc.entries_.reserve(lines);
+
+  std::int64_t current = -1;
   std::size_t start = 0;
   while (start <= text.size()) {
-    std::size_t end = text.find_first_of("\n\r", start);
-    if (end == std::string_view::npos) end = text.size();
+    std::size_t end = start;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
     std::string_view line = trim(text.substr(start, end - start));
     start = end + 1;
     if (line.empty() || line.front() == ';' || line.front() == '#') continue;
     if (line.front() == '[') {
       std::size_t close = line.rfind(']');
-      std::string_view name = close == std::string_view::npos || close == 0
-                                  ? line.substr(1)
-                                  : line.substr(1, close - 1);
-      // A name whose last character is blank would not come back after the
-      // line is trimmed on the next parse, so drop that blank now.
+      std::string_view name =
+          close == std::string_view::npos ? line.substr(1) : line.substr(1, close - 1);
       while (!name.empty() && is_blank(name.back())) name.remove_suffix(1);
-      current = &doc.section_for(name);
+      current = doc.section_for(name);
       continue;
     }
     std::size_t eq = line.find('=');
-    if (current == nullptr || eq == std::string_view::npos) continue;
+    if (current < 0 || eq == std::string_view::npos) continue;
     std::string_view key = trim(line.substr(0, eq));
     if (key.empty()) continue;
-    doc.put(*current, key, trim(line.substr(eq + 1)));
+    doc.put(static_cast<std::uint32_t>(current), key, trim(line.substr(eq + 1)));
   }
   return doc;
 }
 
 std::string IniDocument::to_text() const {
-  std::string out;
   std::size_t size = 0;
-  for (const auto& s : sections_) {
-    size += s.name.size() + 3;
-    for (const auto& e : s.entries) size += e.key.size() + e.value.size() + 2;
-  }
+  for (const auto& s : sections_) size += s.name.size() + 3;
+  for (const auto& e : entries_) size += e.key.size() + e.value.size() + 2;
+  std::string out;
   out.reserve(size);
   for (const auto& s : sections_) {
     out += '[';
     out += s.name;
     out += "]\n";
-    for (const auto& e : s.entries) {
+    for (std::uint32_t n : s.entries) {
+      const Entry& e = entries_[n];
       out += e.key;
       out += '=';
       out += e.value;
@@ -127,11 +177,11 @@ std::string IniDocument::to_text() const {
 
 std::optional<std::string_view> IniDocument::get(std::string_view section,
                                                  std::string_view key) const {
-  const Section* s = find_section(section);
-  if (!s) return std::nullopt;
-  auto it = s->index.find(std::string(key));
-  if (it == s->index.end()) return std::nullopt;
-  return std::string_view(s->entries[it->second].value);
+  std::int64_t s = find_section(section);
+  if (s < 0) return std::nullopt;
+  std::int64_t e = find_entry(static_cast<std::uint32_t>(s), key);
+  if (e < 0) return std::nullopt;
+  return entries_[static_cast<std::size_t>(e)].value;
 }
 
 double IniDocument::read_real(std::string_view section, std::string_view key, double def) const {
@@ -152,27 +202,14 @@ bool IniDocument::key_exists(std::string_view section, std::string_view key) con
 bool IniDocument::set(std::string_view section, std::string_view key, std::string_view value) {
   if (!storable_section(section) || !storable_key(key)) return false;
   if (has_line_end(value) || value != trim(value)) return false;
-  put(section_for(section), key, value);
+  std::int64_t s = find_section(section);
+  const std::uint32_t sec = s >= 0 ? static_cast<std::uint32_t>(s) : section_for(keep(section));
+  if (std::int64_t e = find_entry(sec, key); e >= 0) {
+    entries_[static_cast<std::size_t>(e)].value = keep(value);
+  } else {
+    put(sec, keep(key), keep(value));
+  }
   return true;
-}
-
-bool IniDocument::erase_key(std::string_view section, std::string_view key) {
-  Section* s = find_section(section);
-  if (!s) return false;
-  auto it = s->index.find(std::string(key));
-  if (it == s->index.end()) return false;
-  std::size_t pos = it->second;
-  s->entries.erase(s->entries.begin() + static_cast<std::ptrdiff_t>(pos));
-  s->index.erase(it);
-  for (auto& [k, i] : s->index)
-    if (i > pos) --i;
-  return true;
-}
-
-std::size_t IniDocument::key_count() const {
-  std::size_t n = 0;
-  for (const auto& s : sections_) n += s.entries.size();
-  return n;
 }
 
 }  // namespace rt::files

@@ -10,6 +10,9 @@
 // ends, so a parsed document written out and parsed again is unchanged.
 // Parsing never fails: any bytes give some document.
 #include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +24,12 @@ namespace rt::files {
 class IniDocument {
  public:
   IniDocument() = default;
-  static IniDocument parse(std::string_view text);
+  IniDocument(const IniDocument&) = delete;
+  IniDocument& operator=(const IniDocument&) = delete;
+  IniDocument(IniDocument&&) = default;
+  IniDocument& operator=(IniDocument&&) = default;
+
+  static IniDocument parse(std::string text);
   std::string to_text() const;
 
   std::optional<std::string_view> get(std::string_view section, std::string_view key) const;
@@ -36,31 +44,39 @@ class IniDocument {
   // not survive writing and parsing (line ends, "=" in a key, surrounding
   // blanks, a leading "[", ";" or "#") is refused and false returned.
   bool set(std::string_view section, std::string_view key, std::string_view value);
-  bool erase_key(std::string_view section, std::string_view key);
 
   std::size_t section_count() const { return sections_.size(); }
-  std::size_t key_count() const;
+  std::size_t key_count() const { return entries_.size(); }
   bool empty() const { return sections_.empty(); }
 
+ private:
+  // A profile holds thousands of keys and is parsed whole at every open, so
+  // names and values stay views into the parsed text (or into owned copies
+  // for later writes), found through one open-addressing table.
   struct Entry {
-    std::string key;
-    std::string value;
+    std::uint32_t section;
+    std::string_view key;
+    std::string_view value;
   };
   struct Section {
-    std::string name;
-    std::vector<Entry> entries;
-    std::unordered_map<std::string, std::size_t> index;
+    std::string_view name;
+    std::vector<std::uint32_t> entries;
   };
-  const std::vector<Section>& sections() const { return sections_; }
 
- private:
-  Section* find_section(std::string_view name);
-  const Section* find_section(std::string_view name) const;
-  Section& section_for(std::string_view name);
-  void put(Section& s, std::string_view key, std::string_view value);
+  static std::uint64_t hash(std::uint32_t section, std::string_view key);
+  std::int64_t find_section(std::string_view name) const;
+  std::int64_t find_entry(std::uint32_t section, std::string_view key) const;
+  std::uint32_t section_for(std::string_view name);
+  void put(std::uint32_t section, std::string_view key, std::string_view value);
+  void grow();
+  std::string_view keep(std::string_view s);
 
+  std::unique_ptr<std::string> source_ = std::make_unique<std::string>();
+  std::deque<std::string> owned_;
   std::vector<Section> sections_;
-  std::unordered_map<std::string, std::size_t> index_;
+  std::unordered_map<std::string_view, std::uint32_t> section_index_;
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> slots_;  // entry index + 1; 0 is free
 };
 
 // The number in a text, when the whole text (after trimming blanks) is one
