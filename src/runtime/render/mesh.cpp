@@ -72,4 +72,9 @@ int mesh_count_alive() {
   return n;
 }
 
+void mesh_for_each(void (*fn)(Mesh&)) {
+  for (auto& m : g_meshes)
+    if (m.alive) fn(m);
+}
+
 }  // namespace rt::render

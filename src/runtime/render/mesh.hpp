@@ -60,6 +60,8 @@ void mesh_destroy(int id);
 bool mesh_exists(int id);
 const Mesh* mesh_get(int id);
 int mesh_count_alive();
+// Visits every live mesh (the backend uses it when its context goes away).
+void mesh_for_each(void (*fn)(Mesh&));
 
 // Drawing: a buffer is drawn as `kind`; a legacy mesh ignores `kind` and
 // draws its primitives as they were begun, colourless vertices in the

@@ -1,0 +1,254 @@
+#include "runtime/render/font.hpp"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "runtime/render/renderer.hpp"
+
+namespace rt::render {
+namespace {
+
+constexpr int kFirst = 32;
+constexpr int kCount = 224;  // 32..255: ASCII and Latin-1
+
+struct Font {
+  bool alive = false;
+  std::string name;
+  int size = 0;
+  int atlas_w = 0, atlas_h = 0;
+  std::vector<uint8_t> rgba;
+  stbtt_bakedchar chars[kCount];
+  float ascent = 0, line_height = 0;
+  int tex = -1;  // made on first draw, so fonts load before the window
+};
+
+std::vector<Font>& fonts() {
+  static std::vector<Font> f;
+  return f;
+}
+
+Font* live(int id) {
+  auto& f = fonts();
+  if (id < 0 || id >= static_cast<int>(f.size()) || !f[id].alive) return nullptr;
+  return &f[id];
+}
+
+// Decodes UTF-8 into the baked range; bad bytes and other letters become '?'.
+std::vector<int> decode(std::string_view s) {
+  std::vector<int> out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int cp = '?';
+    size_t len = 1;
+    if (c < 0x80) {
+      cp = c;
+    } else if ((c & 0xE0) == 0xC0 && i + 1 < s.size()) {
+      cp = ((c & 0x1F) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3F);
+      len = 2;
+    } else if ((c & 0xF0) == 0xE0) {
+      len = 3;
+    } else if ((c & 0xF8) == 0xF0) {
+      len = 4;
+    }
+    if (cp < kFirst || cp >= kFirst + kCount) cp = (cp == '\t') ? ' ' : '?';
+    out.push_back(cp);
+    i += len;
+  }
+  return out;
+}
+
+float advance(const Font& f, int cp) { return f.chars[cp - kFirst].xadvance; }
+
+float width_of(const Font& f, const std::vector<int>& cps) {
+  float w = 0;
+  for (int cp : cps) w += advance(f, cp);
+  return w;
+}
+
+// The markup: "#" ends a line, "\#" is a "#", a newline ends a line too.
+std::vector<std::string> split_markup(std::string_view text) {
+  std::vector<std::string> lines(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\\' && i + 1 < text.size() && text[i + 1] == '#') {
+      lines.back() += '#';
+      ++i;
+    } else if (c == '#' || c == '\n') {
+      lines.emplace_back();
+    } else if (c != '\r') {
+      lines.back() += c;
+    }
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string font_system_dir() {
+  const char* dirs[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
+                        "/usr/local/share/fonts/dejavu"};
+  for (const char* d : dirs) {
+    std::ifstream probe(std::string(d) + "/DejaVuSans.ttf");
+    if (probe) return d;
+  }
+  return "";
+}
+
+int font_load(const std::string& path, int pixel_size) {
+  static std::set<std::string> reported;
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  stbtt_fontinfo info;
+  if (data.empty() || pixel_size <= 0 || !stbtt_InitFont(&info, data.data(), 0)) {
+    if (reported.insert(path).second)
+      std::fprintf(stderr, "pobbel: font %s could not be read\n", path.c_str());
+    return -1;
+  }
+  Font f;
+  f.alive = true;
+  size_t slash = path.find_last_of('/');
+  f.name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  f.size = pixel_size;
+  int side = 256;
+  while (side * side < pixel_size * pixel_size * kCount * 2 && side < 4096) side *= 2;
+  std::vector<uint8_t> alpha(static_cast<size_t>(side) * side);
+  int rows = -1;
+  while ((rows = stbtt_BakeFontBitmap(data.data(), 0, static_cast<float>(pixel_size), alpha.data(),
+                                      side, side, kFirst, kCount, f.chars)) <= 0 &&
+         side < 4096) {
+    side *= 2;
+    alpha.assign(static_cast<size_t>(side) * side, 0);
+  }
+  f.atlas_w = f.atlas_h = side;
+  f.rgba.resize(alpha.size() * 4);
+  for (size_t i = 0; i < alpha.size(); ++i) {
+    f.rgba[i * 4 + 0] = f.rgba[i * 4 + 1] = f.rgba[i * 4 + 2] = 255;
+    f.rgba[i * 4 + 3] = alpha[i];
+  }
+  int asc = 0, desc = 0, gap = 0;
+  stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+  float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixel_size));
+  f.ascent = asc * scale;
+  f.line_height = std::round((asc - desc + gap) * scale);
+  fonts().push_back(std::move(f));
+  return static_cast<int>(fonts().size()) - 1;
+}
+
+bool font_exists(int font) { return live(font) != nullptr; }
+int font_pixel_size(int font) {
+  Font* f = live(font);
+  return f ? f->size : 0;
+}
+double font_line_height(int font) {
+  Font* f = live(font);
+  return f ? f->line_height : 0;
+}
+
+double text_line_width(int font, std::string_view line) {
+  Font* f = live(font);
+  return f ? width_of(*f, decode(line)) : 0;
+}
+
+std::vector<std::string> text_lines(int font, std::string_view text, double wrap_width) {
+  std::vector<std::string> out;
+  Font* f = live(font);
+  for (std::string& line : split_markup(text)) {
+    if (!f || wrap_width < 0 || width_of(*f, decode(line)) <= wrap_width) {
+      out.push_back(std::move(line));
+      continue;
+    }
+    // Break at spaces; a word longer than the width stands on its own line.
+    std::string cur;
+    size_t i = 0;
+    while (i <= line.size()) {
+      size_t sp = line.find(' ', i);
+      if (sp == std::string::npos) sp = line.size();
+      std::string word = line.substr(i, sp - i);
+      std::string trial = cur.empty() ? word : cur + " " + word;
+      if (!cur.empty() && width_of(*f, decode(trial)) > wrap_width) {
+        out.push_back(cur);
+        cur = word;
+      } else {
+        cur = trial;
+      }
+      i = sp + 1;
+    }
+    out.push_back(cur);
+  }
+  return out;
+}
+
+double text_width(int font, std::string_view text, double sep, double wrap_width) {
+  double w = 0;
+  for (const auto& l : text_lines(font, text, wrap_width)) w = std::max(w, text_line_width(font, l));
+  return w;
+}
+
+double text_height(int font, std::string_view text, double sep, double wrap_width) {
+  Font* f = live(font);
+  if (!f) return 0;
+  double step = sep < 0 ? f->line_height : sep;
+  return step * static_cast<double>(text_lines(font, text, wrap_width).size());
+}
+
+void text_draw(int font, double x, double y, std::string_view text, const TextStyle& st) {
+  Font* f = live(font);
+  draw_log_text(std::string(text), x, y, f ? f->name : "");
+  if (!f || !gl_active()) return;
+  if (f->tex < 0 || !texture_exists(f->tex))
+  {
+    f->tex = texture_from_pixels(f->rgba.data(), f->atlas_w, f->atlas_h);
+    texture_set_always_smooth(f->tex, true);
+  }
+  std::vector<std::string> lines = text_lines(font, text, st.width);
+  double step = st.sep < 0 ? f->line_height : st.sep;
+  double block_h = step * static_cast<double>(lines.size());
+  double top = 0;
+  if (st.valign == VAlign::middle) top = -block_h / 2;
+  if (st.valign == VAlign::bottom) top = -block_h;
+  double a = st.angle * 3.14159265358979323846 / 180.0;
+  double ca = std::cos(a), sa = std::sin(a);
+  // Local (lx, ly) with y down, scaled, turned counterclockwise on screen.
+  auto place = [&](double lx, double ly, Vertex& v) {
+    lx *= st.xscale, ly *= st.yscale;
+    v.x = static_cast<float>(x + lx * ca + ly * sa);
+    v.y = static_cast<float>(y - lx * sa + ly * ca);
+    v.z = 0;
+  };
+  Vertex base;
+  base.r = st.colour & 0xFF, base.g = (st.colour >> 8) & 0xFF, base.b = (st.colour >> 16) & 0xFF;
+  base.a = static_cast<uint8_t>(std::lround(std::clamp(st.alpha, 0.0, 1.0) * 255));
+  static std::vector<Vertex> verts;
+  verts.clear();
+  for (size_t li = 0; li < lines.size(); ++li) {
+    std::vector<int> cps = decode(lines[li]);
+    float lw = width_of(*f, cps);
+    float pen_x = 0;
+    if (st.halign == HAlign::centre) pen_x = -lw / 2;
+    if (st.halign == HAlign::right) pen_x = -lw;
+    float pen_y = static_cast<float>(top + step * li) + f->ascent;
+    for (int cp : cps) {
+      stbtt_aligned_quad q;
+      stbtt_GetBakedQuad(f->chars, f->atlas_w, f->atlas_h, cp - kFirst, &pen_x, &pen_y, &q, 0);
+      if (q.x1 <= q.x0) continue;
+      Vertex c[4] = {base, base, base, base};
+      place(q.x0, q.y0, c[0]), c[0].u = q.s0, c[0].v = q.t0;
+      place(q.x1, q.y0, c[1]), c[1].u = q.s1, c[1].v = q.t0;
+      place(q.x1, q.y1, c[2]), c[2].u = q.s1, c[2].v = q.t1;
+      place(q.x0, q.y1, c[3]), c[3].u = q.s0, c[3].v = q.t1;
+      const int order[6] = {0, 1, 2, 0, 2, 3};
+      for (int k : order) verts.push_back(c[k]);
+    }
+  }
+  if (!verts.empty()) draw_vertices(4, verts.data(), static_cast<int>(verts.size()), f->tex);
+}
+
+}  // namespace rt::render

@@ -1,0 +1,942 @@
+// The GL 3.3 backend and the null backend behind renderer.hpp.
+#include "runtime/render/renderer.hpp"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+namespace rt::render {
+namespace {
+
+constexpr int kStackDepth = 32;
+
+struct Texture {
+  bool alive = false;
+  GLuint id = 0;
+  int w = 1, h = 1;
+  bool white = false;  // stands in for a missing file
+  int target = -1;     // the render target it shows, or -1
+  bool smooth = false;  // always filtered (font atlases)
+  std::vector<uint8_t> pixels;  // kept to rebuild after a lost context
+};
+
+struct Target {
+  bool alive = false;
+  int w = 0, h = 0;
+  GLuint fbo = 0, depth = 0;
+  int tex = -1;
+};
+
+struct GlMesh {
+  GLuint vao = 0, vbo = 0;
+  struct Range {
+    GLenum mode;
+    GLint first;
+    GLsizei count;
+  };
+  std::vector<Range> ranges;  // legacy meshes: one per primitive
+  GLsizei count = 0;
+  bool uses_colour = true, uses_uv = false, uses_normal = false;
+};
+
+// What the shader reads per vertex; every mesh is uploaded in this layout
+// and the format decides which attributes are fed from it.
+struct GpuVertex {
+  float x, y, z;
+  uint8_t r, g, b, a;
+  float u, v;
+  float nx, ny, nz;
+  float tint;  // 1: take the draw colour and alpha
+};
+
+struct State {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  int win_w = 0, win_h = 0;
+
+  Mat4 world;
+  Mat4 stack[kStackDepth];
+  int stack_size = 0;
+  Mat4 proj, view, proj_view;
+  Vec3f eye{0, 0, 1};
+  bool view_mirrored = false;
+
+  bool culling = false, depth_test = false, depth_write = true;
+  bool alpha_test = false;
+  int alpha_ref = 0;
+  bool blending = false;
+  BlendMode blend_mode = BlendMode::normal;
+  bool lighting = false;
+  Vec3f light_dir[2] = {{0, 0, -1}, {0, 0, -1}};
+  Vec3f light_col[2] = {{1, 1, 1}, {1, 1, 1}};
+  bool light_on[2] = {false, false};
+  Vec3f ambient{0, 0, 0};
+  bool fog = false;
+  Vec3f fog_col{0, 0, 0};
+  float fog_start = 0, fog_end = 1;
+  uint32_t draw_colour = 0xFFFFFF;
+  double draw_alpha = 1;
+  bool repeat = false, interpolate = false;
+
+  std::vector<Texture> textures;
+  std::set<std::string> reported_missing;
+  std::vector<Target> targets;
+  int current_target = -1;
+
+  // GL objects
+  GLuint program = 0;
+  GLuint samplers[4] = {};
+  GLuint white_tex = 0;
+  GLuint imm_vao = 0, imm_vbo = 0;
+  size_t imm_capacity = 0;
+  std::vector<GpuVertex> scratch;
+  struct {
+    GLint mvp, world, normal, lighting, light_dir, light_col, light_on, ambient, draw_col;
+    GLint alpha_test, alpha_ref, fog, fog_col, fog_start, fog_end, eye, tex, textured;
+  } u{};
+
+  DrawLog log;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+Vec3f colour3(uint32_t c) {
+  return {(c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f};
+}
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec4 a_col;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec3 a_nrm;
+layout(location = 4) in float a_tint;
+uniform mat4 u_mvp;
+uniform mat4 u_world;
+uniform mat3 u_normal;
+uniform int u_lighting;
+uniform vec3 u_light_dir[2];
+uniform vec3 u_light_col[2];
+uniform int u_light_on[2];
+uniform vec3 u_ambient;
+uniform vec4 u_draw_col;
+out vec4 v_col;
+out vec2 v_uv;
+out vec3 v_wpos;
+void main() {
+  vec4 w = u_world * vec4(a_pos, 1.0);
+  v_wpos = w.xyz;
+  gl_Position = u_mvp * vec4(a_pos, 1.0);
+  vec4 c = mix(a_col, u_draw_col, a_tint);
+  if (u_lighting == 1) {
+    vec3 n = u_normal * a_nrm;
+    float len = length(n);
+    vec3 l = u_ambient;
+    if (len > 1e-6) {
+      n /= len;
+      for (int i = 0; i < 2; ++i)
+        if (u_light_on[i] == 1) l += u_light_col[i] * max(0.0, dot(n, -u_light_dir[i]));
+    }
+    c.rgb *= min(l, vec3(1.0));
+  }
+  v_col = c;
+  v_uv = a_uv;
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec4 v_col;
+in vec2 v_uv;
+in vec3 v_wpos;
+uniform sampler2D u_tex;
+uniform int u_textured;
+uniform int u_alpha_test;
+uniform float u_alpha_ref;
+uniform int u_fog;
+uniform vec3 u_fog_col;
+uniform float u_fog_start;
+uniform float u_fog_end;
+uniform vec3 u_eye;
+out vec4 o_col;
+void main() {
+  vec4 c = v_col;
+  if (u_textured == 1) c *= texture(u_tex, v_uv);
+  if (u_alpha_test == 1 && floor(c.a * 255.0 + 0.5) < u_alpha_ref) discard;
+  if (u_fog == 1) {
+    float d = distance(v_wpos, u_eye);
+    float f = clamp((d - u_fog_start) / max(u_fog_end - u_fog_start, 1e-4), 0.0, 1.0);
+    c.rgb = mix(c.rgb, u_fog_col, f);
+  }
+  o_col = c;
+}
+)";
+
+GLuint compile(GLenum kind, const char* src, std::string* log) {
+  GLuint sh = glCreateShader(kind);
+  glShaderSource(sh, 1, &src, nullptr);
+  glCompileShader(sh);
+  GLint ok = 0;
+  glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    glGetShaderInfoLog(sh, sizeof buf, nullptr, buf);
+    if (log) *log = buf;
+    glDeleteShader(sh);
+    return 0;
+  }
+  return sh;
+}
+
+void set_attribs_for(const GlMesh* m) {
+  // Attributes a mesh does not hold read the constants set here.
+  if (m && m->uses_colour)
+    glEnableVertexAttribArray(1);
+  else
+    glDisableVertexAttribArray(1);
+  if (m && m->uses_uv)
+    glEnableVertexAttribArray(2);
+  else
+    glDisableVertexAttribArray(2);
+  if (m && m->uses_normal)
+    glEnableVertexAttribArray(3);
+  else
+    glDisableVertexAttribArray(3);
+}
+
+void setup_vao(GLuint vao, GLuint vbo) {
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  const GLsizei st = sizeof(GpuVertex);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, st, (void*)offsetof(GpuVertex, x));
+  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, st, (void*)offsetof(GpuVertex, r));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, st, (void*)offsetof(GpuVertex, u));
+  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, st, (void*)offsetof(GpuVertex, nx));
+  glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, st, (void*)offsetof(GpuVertex, tint));
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(4);
+}
+
+GLenum gl_mode(int kind) {
+  switch (kind) {
+    case 1: return GL_POINTS;
+    case 2: return GL_LINES;
+    case 3: return GL_LINE_STRIP;
+    case 5: return GL_TRIANGLE_STRIP;
+    case 6: return GL_TRIANGLE_FAN;
+    default: return GL_TRIANGLES;
+  }
+}
+
+GpuVertex to_gpu(const Vertex& v, bool legacy) {
+  GpuVertex g{};
+  g.x = v.x, g.y = v.y, g.z = v.z;
+  g.r = v.r, g.g = v.g, g.b = v.b, g.a = v.a;
+  g.u = v.u, g.v = v.v;
+  if (legacy && !v.has_texcoord) g.u = g.v = 0.5f;
+  g.nx = v.nx, g.ny = v.ny, g.nz = v.nz;
+  if (legacy && !v.has_normal) g.nx = 0, g.ny = 0, g.nz = 1;
+  g.tint = (legacy && !v.has_colour) ? 1.0f : 0.0f;
+  return g;
+}
+
+void upload(Mesh& m) {
+  State& s = S();
+  auto* gm = static_cast<GlMesh*>(m.backend);
+  if (!gm) {
+    gm = new GlMesh();
+    m.backend = gm;
+    glGenVertexArrays(1, &gm->vao);
+    glGenBuffers(1, &gm->vbo);
+    setup_vao(gm->vao, gm->vbo);
+  }
+  s.scratch.clear();
+  gm->ranges.clear();
+  for (const Primitive& p : m.prims) {
+    GLint first = static_cast<GLint>(s.scratch.size());
+    for (const Vertex& v : p.vertices) s.scratch.push_back(to_gpu(v, m.legacy));
+    gm->ranges.push_back({gl_mode(p.kind), first, static_cast<GLsizei>(p.vertices.size())});
+  }
+  gm->count = static_cast<GLsizei>(s.scratch.size());
+  if (m.legacy) {
+    gm->uses_colour = gm->uses_uv = gm->uses_normal = true;
+  } else {
+    gm->uses_colour = m.format.colour;
+    gm->uses_uv = m.format.texcoord;
+    gm->uses_normal = m.format.normal;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, gm->vbo);
+  glBufferData(GL_ARRAY_BUFFER, s.scratch.size() * sizeof(GpuVertex), s.scratch.data(),
+               GL_STATIC_DRAW);
+}
+
+void free_gl_mesh(Mesh& m) {
+  auto* gm = static_cast<GlMesh*>(m.backend);
+  if (!gm) return;
+  if (gl_active()) {
+    glDeleteBuffers(1, &gm->vbo);
+    glDeleteVertexArrays(1, &gm->vao);
+  }
+  delete gm;
+  m.backend = nullptr;
+}
+
+void upload_texture(Texture& t) {
+  if (!t.id) glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.w, t.h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               t.pixels.empty() ? nullptr : t.pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+}
+
+Texture* live_texture(int tex) {
+  State& s = S();
+  if (tex < 0 || tex >= static_cast<int>(s.textures.size())) return nullptr;
+  Texture& t = s.textures[tex];
+  return t.alive ? &t : nullptr;
+}
+
+Target* live_target(int id) {
+  State& s = S();
+  if (id < 0 || id >= static_cast<int>(s.targets.size())) return nullptr;
+  Target& t = s.targets[id];
+  return t.alive ? &t : nullptr;
+}
+
+void build_target(Target& t) {
+  Texture* tex = live_texture(t.tex);
+  if (!tex) return;
+  tex->pixels.clear();
+  upload_texture(*tex);
+  glGenFramebuffers(1, &t.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex->id, 0);
+  glGenRenderbuffers(1, &t.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.w, t.h);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  glViewport(0, 0, t.w, t.h);
+  glClearColor(0, 0, 0, 0);
+  glClearDepth(1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDepthMask(S().depth_write ? GL_TRUE : GL_FALSE);
+}
+
+void bind_current_framebuffer() {
+  State& s = S();
+  Target* t = live_target(s.current_target);
+  if (t && !t->fbo) build_target(*t);
+  if (t) {
+    glBindFramebuffer(GL_FRAMEBUFFER, t->fbo);
+    glViewport(0, 0, t->w, t->h);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, s.win_w, s.win_h);
+  }
+}
+
+void apply_fixed_state(bool cull) {
+  State& s = S();
+  if (!gl_active()) return;
+  if (s.culling && cull)
+    glEnable(GL_CULL_FACE);
+  else
+    glDisable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // The view decides how a world-front face winds on the screen.
+  glFrontFace(s.view_mirrored ? GL_CW : GL_CCW);
+  if (s.depth_test)
+    glEnable(GL_DEPTH_TEST);
+  else
+    glDisable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(s.depth_write ? GL_TRUE : GL_FALSE);
+  if (s.blending)
+    glEnable(GL_BLEND);
+  else
+    glDisable(GL_BLEND);
+  if (s.blend_mode == BlendMode::additive)
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
+  else
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// Sends the uniforms that describe the current state; per draw.
+void apply_uniforms(bool lit, int tex, bool textured, bool cull = true) {
+  State& s = S();
+  glUseProgram(s.program);
+  Mat4 mvp = s.proj_view * s.world;
+  glUniformMatrix4fv(s.u.mvp, 1, GL_FALSE, mvp.m);
+  glUniformMatrix4fv(s.u.world, 1, GL_FALSE, s.world.m);
+  float nm[9];
+  normal_matrix(s.world, nm);
+  glUniformMatrix3fv(s.u.normal, 1, GL_FALSE, nm);
+  glUniform1i(s.u.lighting, lit ? 1 : 0);
+  if (lit) {
+    glUniform3fv(s.u.light_dir, 2, &s.light_dir[0].x);
+    glUniform3fv(s.u.light_col, 2, &s.light_col[0].x);
+    GLint on[2] = {s.light_on[0], s.light_on[1]};
+    glUniform1iv(s.u.light_on, 2, on);
+    glUniform3f(s.u.ambient, s.ambient.x, s.ambient.y, s.ambient.z);
+  }
+  Vec3f dc = colour3(s.draw_colour);
+  glUniform4f(s.u.draw_col, dc.x, dc.y, dc.z, static_cast<float>(s.draw_alpha));
+  glUniform1i(s.u.alpha_test, s.alpha_test ? 1 : 0);
+  glUniform1f(s.u.alpha_ref, static_cast<float>(s.alpha_ref));
+  glUniform1i(s.u.fog, s.fog ? 1 : 0);
+  if (s.fog) {
+    glUniform3f(s.u.fog_col, s.fog_col.x, s.fog_col.y, s.fog_col.z);
+    glUniform1f(s.u.fog_start, s.fog_start);
+    glUniform1f(s.u.fog_end, s.fog_end);
+    glUniform3f(s.u.eye, s.eye.x, s.eye.y, s.eye.z);
+  }
+  glUniform1i(s.u.textured, textured ? 1 : 0);
+  glActiveTexture(GL_TEXTURE0);
+  Texture* t = live_texture(tex);
+  if (t && t->target >= 0) {
+    Target* tg = live_target(t->target);
+    if (tg && !tg->fbo) {
+      build_target(*tg);
+      bind_current_framebuffer();
+    }
+  }
+  if (t && t->alive && !t->id && !t->white) upload_texture(*t);
+  glBindTexture(GL_TEXTURE_2D, (t && t->id && !t->white) ? t->id : s.white_tex);
+  bool lin = s.interpolate || (t && t->smooth);
+  glBindSampler(0, s.samplers[(s.repeat && !(t && t->smooth) ? 1 : 0) + (lin ? 2 : 0)]);
+  apply_fixed_state(cull);
+}
+
+void release_gl_objects() {
+  State& s = S();
+  mesh_for_each([](Mesh& m) { free_gl_mesh(m); });
+  for (Texture& t : s.textures) {
+    if (t.id) glDeleteTextures(1, &t.id);
+    t.id = 0;
+  }
+  for (Target& t : s.targets) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t.fbo = t.depth = 0;
+  }
+  if (s.program) glDeleteProgram(s.program);
+  glDeleteSamplers(4, s.samplers);
+  glDeleteTextures(1, &s.white_tex);
+  glDeleteBuffers(1, &s.imm_vbo);
+  glDeleteVertexArrays(1, &s.imm_vao);
+  s.program = s.white_tex = s.imm_vbo = s.imm_vao = 0;
+  s.imm_capacity = 0;
+  std::memset(s.samplers, 0, sizeof s.samplers);
+}
+
+bool create_gl_objects(std::string* error) {
+  State& s = S();
+  std::string log;
+  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, &log);
+  GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragmentShader, &log) : 0;
+  if (!vs || !fs) {
+    if (error) *error = "the renderer's own shader did not compile: " + log;
+    return false;
+  }
+  s.program = glCreateProgram();
+  glAttachShader(s.program, vs);
+  glAttachShader(s.program, fs);
+  glLinkProgram(s.program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(s.program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    if (error) *error = "the renderer's own shader did not link";
+    return false;
+  }
+  auto loc = [&](const char* n) { return glGetUniformLocation(s.program, n); };
+  s.u.mvp = loc("u_mvp");
+  s.u.world = loc("u_world");
+  s.u.normal = loc("u_normal");
+  s.u.lighting = loc("u_lighting");
+  s.u.light_dir = loc("u_light_dir");
+  s.u.light_col = loc("u_light_col");
+  s.u.light_on = loc("u_light_on");
+  s.u.ambient = loc("u_ambient");
+  s.u.draw_col = loc("u_draw_col");
+  s.u.alpha_test = loc("u_alpha_test");
+  s.u.alpha_ref = loc("u_alpha_ref");
+  s.u.fog = loc("u_fog");
+  s.u.fog_col = loc("u_fog_col");
+  s.u.fog_start = loc("u_fog_start");
+  s.u.fog_end = loc("u_fog_end");
+  s.u.eye = loc("u_eye");
+  s.u.tex = loc("u_tex");
+  s.u.textured = loc("u_textured");
+  glUseProgram(s.program);
+  glUniform1i(s.u.tex, 0);
+
+  glGenSamplers(4, s.samplers);
+  for (int i = 0; i < 4; ++i) {
+    bool rep = i & 1, lin = i & 2;
+    GLint wrap = rep ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    GLint filt = lin ? GL_LINEAR : GL_NEAREST;
+    glSamplerParameteri(s.samplers[i], GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(s.samplers[i], GL_TEXTURE_WRAP_T, wrap);
+    glSamplerParameteri(s.samplers[i], GL_TEXTURE_MIN_FILTER, filt);
+    glSamplerParameteri(s.samplers[i], GL_TEXTURE_MAG_FILTER, filt);
+  }
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &s.white_tex);
+  glBindTexture(GL_TEXTURE_2D, s.white_tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+
+  glGenVertexArrays(1, &s.imm_vao);
+  glGenBuffers(1, &s.imm_vbo);
+  setup_vao(s.imm_vao, s.imm_vbo);
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  glDisableVertexAttribArray(3);
+  glBindVertexArray(0);
+  // Constants for attributes a mesh does not carry: white, the texture's
+  // centre, and a normal straight up, so floors and walls without normals
+  // show their own colours under the game's light.
+  glVertexAttrib4f(1, 1, 1, 1, 1);
+  glVertexAttrib2f(2, 0.5f, 0.5f);
+  glVertexAttrib3f(3, 0, 0, 1);
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+bool init(const InitOptions& opt, std::string* error) {
+  State& s = S();
+  if (s.window) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = std::string("no video device: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | (opt.visible ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_HIDDEN);
+  s.window = SDL_CreateWindow(opt.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              std::max(1, opt.width), std::max(1, opt.height), flags);
+  if (!s.window) {
+    if (error) *error = std::string("no window: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  s.context = SDL_GL_CreateContext(s.window);
+  if (!s.context || epoxy_gl_version() < 33) {
+    if (error) *error = "this game needs OpenGL 3.3, which this system does not offer";
+    if (s.context) SDL_GL_DeleteContext(s.context);
+    SDL_DestroyWindow(s.window);
+    s.window = nullptr;
+    s.context = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  SDL_GL_SetSwapInterval(opt.visible ? 1 : 0);
+  s.win_w = std::max(1, opt.width);
+  s.win_h = std::max(1, opt.height);
+  if (!create_gl_objects(error)) {
+    shutdown();
+    return false;
+  }
+  s.current_target = -1;
+  bind_current_framebuffer();
+  return true;
+}
+
+void shutdown() {
+  State& s = S();
+  if (!s.window) return;
+  release_gl_objects();
+  SDL_GL_DeleteContext(s.context);
+  SDL_DestroyWindow(s.window);
+  s.window = nullptr;
+  s.context = nullptr;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool gl_active() { return S().context != nullptr; }
+
+void report_fatal(const std::string& message) {
+  std::fprintf(stderr, "pobbel: %s\n", message.c_str());
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pobbel the Mottlepuff", message.c_str(), nullptr);
+}
+
+int window_width() { return S().win_w; }
+int window_height() { return S().win_h; }
+void window_resize(int w, int h) {
+  State& s = S();
+  s.win_w = std::max(1, w);
+  s.win_h = std::max(1, h);
+  if (s.window) {
+    SDL_SetWindowSize(s.window, s.win_w, s.win_h);
+    bind_current_framebuffer();
+  }
+}
+
+void clear(uint32_t colour_bgr, double alpha) {
+  if (!gl_active()) return;
+  bind_current_framebuffer();
+  Vec3f c = colour3(colour_bgr);
+  glClearColor(c.x, c.y, c.z, static_cast<float>(alpha));
+  glClearDepth(1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void clear_depth() {
+  if (!gl_active()) return;
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+}
+
+void present() {
+  State& s = S();
+  if (s.window) SDL_GL_SwapWindow(s.window);
+}
+
+void set_viewport(int x, int y, int w, int h) {
+  if (gl_active()) glViewport(x, y, w, h);
+}
+
+// --- transforms --------------------------------------------------------------
+
+void transform_identity() { S().world = Mat4{}; }
+void transform_add_translation(double x, double y, double z) {
+  S().world = mat_translation(x, y, z) * S().world;
+}
+void transform_add_rotation_x(double deg) { S().world = mat_rotation_x(deg) * S().world; }
+void transform_add_rotation_y(double deg) { S().world = mat_rotation_y(deg) * S().world; }
+void transform_add_rotation_z(double deg) { S().world = mat_rotation_z(deg) * S().world; }
+void transform_add_scaling(double x, double y, double z) {
+  S().world = mat_scaling(x, y, z) * S().world;
+}
+void transform_set(const Mat4& m) { S().world = m; }
+const Mat4& transform_get() { return S().world; }
+bool transform_push() {
+  State& s = S();
+  if (s.stack_size >= kStackDepth) return false;
+  s.stack[s.stack_size++] = s.world;
+  return true;
+}
+bool transform_pop() {
+  State& s = S();
+  if (s.stack_size == 0) return false;
+  s.world = s.stack[--s.stack_size];
+  return true;
+}
+
+void set_projection_perspective(double xfrom, double yfrom, double zfrom, double xto, double yto,
+                                double zto, double xup, double yup, double zup, double fov_v,
+                                double aspect, double znear, double zfar) {
+  State& s = S();
+  s.eye = {static_cast<float>(xfrom), static_cast<float>(yfrom), static_cast<float>(zfrom)};
+  s.view = mat_look_at(s.eye, {static_cast<float>(xto), static_cast<float>(yto), static_cast<float>(zto)},
+                       {static_cast<float>(xup), static_cast<float>(yup), static_cast<float>(zup)});
+  s.proj = mat_perspective(fov_v, aspect, znear, zfar);
+  s.proj_view = s.proj * s.view;
+  s.view_mirrored = det3(s.view) < 0;
+}
+
+void set_projection_ortho(double x, double y, double w, double h, double angle) {
+  State& s = S();
+  // Eye frame: x right, y up, looking along -z; the overlay has y down and
+  // looks along +z, which is a half turn about x (not a mirror).
+  Mat4 flip = mat_scaling(1, -1, -1);
+  Mat4 centre = mat_translation(-(x + w / 2), -(y + h / 2), 0);
+  s.view = flip * mat_rotation_z(-angle) * centre;
+  s.proj = mat_ortho(-w / 2, w / 2, -h / 2, h / 2, -32000, 32000);
+  s.proj_view = s.proj * s.view;
+  s.view_mirrored = det3(s.view) < 0;
+  s.eye = {static_cast<float>(x + w / 2), static_cast<float>(y + h / 2), -32000};
+}
+
+const Mat4& projection_view() { return S().proj_view; }
+
+// --- state -------------------------------------------------------------------
+
+void set_culling(bool on) { S().culling = on; }
+void set_depth_test(bool on) { S().depth_test = on; }
+void set_depth_write(bool on) { S().depth_write = on; }
+void set_alpha_test(bool on) { S().alpha_test = on; }
+void set_alpha_test_ref(int ref) { S().alpha_ref = std::clamp(ref, 0, 255); }
+void set_blending(bool on) { S().blending = on; }
+void set_blend_mode(BlendMode m) { S().blend_mode = m; }
+void set_lighting(bool on) { S().lighting = on; }
+bool lighting() { return S().lighting; }
+void light_define_direction(int i, double dx, double dy, double dz, uint32_t colour_bgr) {
+  if (i < 0 || i > 1) return;
+  double l = std::sqrt(dx * dx + dy * dy + dz * dz);
+  if (l <= 0) l = 1;
+  S().light_dir[i] = {static_cast<float>(dx / l), static_cast<float>(dy / l),
+                      static_cast<float>(dz / l)};
+  S().light_col[i] = colour3(colour_bgr);
+}
+void light_enable(int i, bool on) {
+  if (i >= 0 && i <= 1) S().light_on[i] = on;
+}
+void set_ambient(uint32_t colour_bgr) { S().ambient = colour3(colour_bgr); }
+void set_fog(bool on, uint32_t colour_bgr, double start, double end) {
+  State& s = S();
+  s.fog = on;
+  s.fog_col = colour3(colour_bgr);
+  s.fog_start = static_cast<float>(start);
+  s.fog_end = static_cast<float>(end);
+}
+void set_draw_colour(uint32_t colour_bgr) { S().draw_colour = colour_bgr & 0xFFFFFF; }
+void set_draw_alpha(double alpha) { S().draw_alpha = std::clamp(alpha, 0.0, 1.0); }
+uint32_t draw_colour() { return S().draw_colour; }
+double draw_alpha() { return S().draw_alpha; }
+void texture_set_repeat(bool on) { S().repeat = on; }
+void texture_set_interpolation(bool on) { S().interpolate = on; }
+
+// --- textures ------------------------------------------------------------------
+
+int texture_load(const std::string& path) {
+  State& s = S();
+  Texture t;
+  t.alive = true;
+  int w = 0, h = 0, n = 0;
+  uint8_t* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  if (!data) {
+    if (s.reported_missing.insert(path).second)
+      std::fprintf(stderr, "pobbel: texture %s could not be read; drawn white\n", path.c_str());
+    t.white = true;
+  } else {
+    t.w = w, t.h = h;
+    t.pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    if (gl_active()) upload_texture(t);
+  }
+  s.textures.push_back(std::move(t));
+  return static_cast<int>(s.textures.size()) - 1;
+}
+
+int texture_from_pixels(const uint8_t* rgba, int w, int h) {
+  State& s = S();
+  Texture t;
+  t.alive = true;
+  t.w = std::max(1, w), t.h = std::max(1, h);
+  t.pixels.assign(rgba, rgba + static_cast<size_t>(t.w) * t.h * 4);
+  if (gl_active()) upload_texture(t);
+  s.textures.push_back(std::move(t));
+  return static_cast<int>(s.textures.size()) - 1;
+}
+
+void texture_free(int tex) {
+  Texture* t = live_texture(tex);
+  if (!t || t->target >= 0) return;  // a target's picture goes with the target
+  if (t->id && gl_active()) glDeleteTextures(1, &t->id);
+  *t = Texture{};
+}
+
+void texture_set_always_smooth(int tex, bool on) {
+  if (Texture* t = live_texture(tex)) t->smooth = on;
+}
+
+bool texture_exists(int tex) { return live_texture(tex) != nullptr; }
+int texture_width(int tex) {
+  Texture* t = live_texture(tex);
+  return t ? t->w : 0;
+}
+int texture_height(int tex) {
+  Texture* t = live_texture(tex);
+  return t ? t->h : 0;
+}
+
+// --- render targets --------------------------------------------------------------
+
+int target_create(int w, int h) {
+  State& s = S();
+  Target t;
+  t.alive = true;
+  t.w = std::max(1, w), t.h = std::max(1, h);
+  Texture tex;
+  tex.alive = true;
+  tex.w = t.w, tex.h = t.h;
+  tex.target = static_cast<int>(s.targets.size());
+  s.textures.push_back(std::move(tex));
+  t.tex = static_cast<int>(s.textures.size()) - 1;
+  s.targets.push_back(t);
+  int id = static_cast<int>(s.targets.size()) - 1;
+  if (gl_active()) {
+    build_target(s.targets[id]);
+    bind_current_framebuffer();
+  }
+  return id;
+}
+
+void target_free(int id) {
+  State& s = S();
+  Target* t = live_target(id);
+  if (!t) return;
+  if (gl_active()) {
+    if (t->fbo) glDeleteFramebuffers(1, &t->fbo);
+    if (t->depth) glDeleteRenderbuffers(1, &t->depth);
+  }
+  Texture* tex = live_texture(t->tex);
+  if (tex) {
+    if (tex->id && gl_active()) glDeleteTextures(1, &tex->id);
+    *tex = Texture{};
+  }
+  *t = Target{};
+  if (s.current_target == id) {
+    s.current_target = -1;
+    if (gl_active()) bind_current_framebuffer();
+  }
+}
+
+bool target_exists(int id) { return live_target(id) != nullptr; }
+int target_width(int id) {
+  Target* t = live_target(id);
+  return t ? t->w : 0;
+}
+int target_height(int id) {
+  Target* t = live_target(id);
+  return t ? t->h : 0;
+}
+
+bool target_set(int id) {
+  if (!live_target(id)) return false;
+  S().current_target = id;
+  if (gl_active()) bind_current_framebuffer();
+  return true;
+}
+
+void target_reset() {
+  S().current_target = -1;
+  if (gl_active()) bind_current_framebuffer();
+}
+
+int target_texture(int id) {
+  Target* t = live_target(id);
+  return t ? t->tex : -1;
+}
+
+// --- drawing -----------------------------------------------------------------------
+
+void draw_vertices(int kind, const Vertex* v, int n, int tex) {
+  State& s = S();
+  ++s.log.vertex_draws;
+  if (!gl_active() || n <= 0) return;
+  s.scratch.clear();
+  for (int i = 0; i < n; ++i) s.scratch.push_back(to_gpu(v[i], false));
+  glBindVertexArray(s.imm_vao);
+  glBindBuffer(GL_ARRAY_BUFFER, s.imm_vbo);
+  size_t bytes = s.scratch.size() * sizeof(GpuVertex);
+  if (bytes > s.imm_capacity) {
+    s.imm_capacity = std::max(bytes, s.imm_capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, s.imm_capacity, nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, s.scratch.data());
+  // Flat shapes and text show whichever way they wind.
+  apply_uniforms(false, tex, tex >= 0, false);
+  glDrawArrays(gl_mode(kind), 0, n);
+  glBindVertexArray(0);
+}
+
+void mesh_draw(int id, int kind, int texture) {
+  State& s = S();
+  const Mesh* cm = mesh_get(id);
+  if (!cm || cm->writing) return;
+  ++s.log.model_draws;
+  if (!gl_active()) return;
+  Mesh& m = const_cast<Mesh&>(*cm);
+  if (!m.backend) upload(m);
+  auto* gm = static_cast<GlMesh*>(m.backend);
+  if (gm->count == 0) return;
+  apply_uniforms(s.lighting, texture, true);
+  glBindVertexArray(gm->vao);
+  set_attribs_for(gm);
+  if (m.legacy) {
+    for (const auto& r : gm->ranges) glDrawArrays(r.mode, r.first, r.count);
+  } else {
+    glDrawArrays(gl_mode(kind), 0, gm->count);
+  }
+  glBindVertexArray(0);
+}
+
+void mesh_backend_release(Mesh& m) { free_gl_mesh(m); }
+
+void mesh_backend_frozen(int, Mesh& m) {
+  // Uploaded now when a context is up, else at the first draw.
+  if (gl_active()) upload(m);
+}
+
+// --- read back -------------------------------------------------------------------------
+
+bool read_pixels(std::vector<uint8_t>& rgba, int& w, int& h) {
+  State& s = S();
+  if (!gl_active()) return false;
+  Target* t = live_target(s.current_target);
+  w = t ? t->w : s.win_w;
+  h = t ? t->h : s.win_h;
+  bind_current_framebuffer();
+  rgba.resize(static_cast<size_t>(w) * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  // GL's rows run from the bottom.
+  std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
+  for (int y = 0; y < h / 2; ++y) {
+    uint8_t* a = rgba.data() + static_cast<size_t>(y) * w * 4;
+    uint8_t* b = rgba.data() + static_cast<size_t>(h - 1 - y) * w * 4;
+    std::memcpy(row.data(), a, row.size());
+    std::memcpy(a, b, row.size());
+    std::memcpy(b, row.data(), row.size());
+  }
+  return true;
+}
+
+bool screenshot(const std::string& path) {
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  if (!read_pixels(px, w, h)) return false;
+  // The window shows its picture opaque.
+  if (S().current_target < 0)
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+  return write_png(path, px.data(), w, h);
+}
+
+bool write_png(const std::string& path, const uint8_t* rgba, int w, int h) {
+  return stbi_write_png(path.c_str(), w, h, 4, rgba, w * 4) != 0;
+}
+
+bool read_png(const std::string& path, std::vector<uint8_t>& rgba, int& w, int& h) {
+  int n = 0;
+  uint8_t* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  if (!data) return false;
+  rgba.assign(data, data + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(data);
+  return true;
+}
+
+// --- log ----------------------------------------------------------------------------------
+
+const DrawLog& draw_log() { return S().log; }
+void draw_log_clear() {
+  DrawLog& l = S().log;
+  l.model_draws = l.vertex_draws = 0;
+  l.texts.clear();
+}
+void draw_log_text(const std::string& text, double x, double y, const std::string& font) {
+  S().log.texts.push_back({text, x, y, font});
+}
+
+}  // namespace rt::render

@@ -1,0 +1,144 @@
+#pragma once
+// The renderer: a window with a GL 3.3 core context, or the null backend
+// that only records what was drawn (tests, model_dump, headless runs).
+//
+// World frame: x right, y down, z up. A triangle's front is the side toward
+// which (p1 - p0) x (p2 - p0) points; with culling on, faces whose front
+// looks away from the eye are not drawn, under the room camera and under
+// the overlay projection alike.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/render/matrix.hpp"
+#include "runtime/render/mesh.hpp"
+
+namespace rt::render {
+
+struct InitOptions {
+  int width = 1280;
+  int height = 720;
+  bool visible = false;  // hidden windows serve tests and screenshots
+  const char* title = "Pobbel the Mottlepuff";
+};
+
+// Opens the window and the GL 3.3 context. On failure returns false and
+// says why in `error`; the renderer stays on the null backend.
+bool init(const InitOptions& opt, std::string* error);
+void shutdown();
+// True while the GL backend is up.
+bool gl_active();
+// Shows a message box (when a display is there) and prints to stderr.
+void report_fatal(const std::string& message);
+
+int window_width();
+int window_height();
+void window_resize(int w, int h);
+
+// --- frame -------------------------------------------------------------
+// Sets the viewport to the current target and clears colour and depth.
+void clear(uint32_t colour_bgr, double alpha);
+void clear_depth();
+void present();
+void set_viewport(int x, int y, int w, int h);
+
+// --- transforms and projections ---------------------------------------
+void transform_identity();
+// Each operation acts after the transform so far.
+void transform_add_translation(double x, double y, double z);
+void transform_add_rotation_x(double deg);
+void transform_add_rotation_y(double deg);
+void transform_add_rotation_z(double deg);
+void transform_add_scaling(double x, double y, double z);
+void transform_set(const Mat4& m);
+const Mat4& transform_get();
+bool transform_push();  // false when the stack is full
+bool transform_pop();   // false when it is empty
+
+// The room camera: eye, target, up, vertical field of view in degrees.
+void set_projection_perspective(double xfrom, double yfrom, double zfrom, double xto, double yto,
+                                double zto, double xup, double yup, double zup, double fov_v,
+                                double aspect, double znear, double zfar);
+// The overlay projection: x right, y down over (x, y, w, h), the eye
+// looking along +z; `angle` turns the view about its centre.
+void set_projection_ortho(double x, double y, double w, double h, double angle);
+const Mat4& projection_view();  // projection * view
+
+// --- state --------------------------------------------------------------
+void set_culling(bool on);
+void set_depth_test(bool on);
+void set_depth_write(bool on);
+void set_alpha_test(bool on);
+void set_alpha_test_ref(int ref);  // 0..255: less opaque pixels are dropped
+void set_blending(bool on);
+enum class BlendMode { normal, additive };
+void set_blend_mode(BlendMode m);
+void set_lighting(bool on);
+bool lighting();
+// Light i (0 or 1) shining along (dx, dy, dz) in world units.
+void light_define_direction(int i, double dx, double dy, double dz, uint32_t colour_bgr);
+void light_enable(int i, bool on);
+void set_ambient(uint32_t colour_bgr);
+void set_fog(bool on, uint32_t colour_bgr, double start, double end);
+void set_draw_colour(uint32_t colour_bgr);
+void set_draw_alpha(double alpha);
+uint32_t draw_colour();
+double draw_alpha();
+void texture_set_repeat(bool on);
+void texture_set_interpolation(bool on);
+
+// --- textures -------------------------------------------------------------
+// Loads a PNG. A missing or broken file is reported once (per path) and the
+// handle draws as plain white. Handles are never reused; -1 is none.
+int texture_load(const std::string& path);
+// A texture from RGBA pixels, rows from the top.
+int texture_from_pixels(const uint8_t* rgba, int w, int h);
+void texture_free(int tex);
+// Filtered whatever the interpolation switch says (font atlases).
+void texture_set_always_smooth(int tex, bool on);
+bool texture_exists(int tex);
+int texture_width(int tex);
+int texture_height(int tex);
+
+// --- render targets -------------------------------------------------------
+// Made cleared to transparent. A target lost with the context is rebuilt
+// (empty) the next time it is set or used.
+int target_create(int w, int h);
+void target_free(int id);
+bool target_exists(int id);
+int target_width(int id);
+int target_height(int id);
+// Draws go to the target until target_reset; false when it does not exist.
+bool target_set(int id);
+void target_reset();
+// The texture handle that shows the target's picture.
+int target_texture(int id);
+
+// --- immediate drawing (2D shapes, text, sprites) -----------------------
+// Vertices under the current transform and projection, unlit, with their
+// own colours; `tex` -1 draws untextured.
+void draw_vertices(int kind, const Vertex* v, int n, int tex);
+
+// --- read back --------------------------------------------------------------
+// Pixels of the current target (or the window), rows from the top.
+bool read_pixels(std::vector<uint8_t>& rgba, int& w, int& h);
+bool screenshot(const std::string& path);
+bool write_png(const std::string& path, const uint8_t* rgba, int w, int h);
+bool read_png(const std::string& path, std::vector<uint8_t>& rgba, int& w, int& h);
+
+// --- what was drawn (both backends) -----------------------------------------
+struct DrawnText {
+  std::string text;
+  double x = 0, y = 0;
+  std::string font;
+};
+struct DrawLog {
+  int model_draws = 0;  // frozen buffers and legacy meshes
+  int vertex_draws = 0;  // immediate shapes, images and text runs
+  std::vector<DrawnText> texts;
+};
+const DrawLog& draw_log();
+void draw_log_clear();
+void draw_log_text(const std::string& text, double x, double y, const std::string& font);
+
+}  // namespace rt::render
