@@ -20,10 +20,14 @@ struct Name {
   const char* name;
 };
 constexpr Name kNames[] = {
-    {PlatformKind::windows, "windows"}, {PlatformKind::macos, "macos"},
-    {PlatformKind::linux_desktop, "linux"},     {PlatformKind::android, "android"},
-    {PlatformKind::ios, "ios"},         {PlatformKind::tizen, "tizen"},
-    {PlatformKind::win8, "win8"},       {PlatformKind::winphone, "winphone"},
+    {PlatformKind::windows, "windows"},
+    {PlatformKind::macos, "macos"},
+    {PlatformKind::linux_desktop, "linux"},
+    {PlatformKind::android, "android"},
+    {PlatformKind::ios, "ios"},
+    {PlatformKind::tizen, "tizen"},
+    {PlatformKind::win8, "win8"},
+    {PlatformKind::winphone, "winphone"},
     {PlatformKind::uwp, "uwp"},
 };
 
@@ -31,8 +35,12 @@ Platform g_platform{build_kind()};
 
 }  // namespace
 
-Platform& platform() { return g_platform; }
-void platform_reset() { g_platform = Platform{build_kind()}; }
+Platform& platform() {
+  return g_platform;
+}
+void platform_reset() {
+  g_platform = Platform{build_kind()};
+}
 
 bool platform_kind_from_name(std::string_view name, PlatformKind& out) {
   for (const auto& n : kNames) {

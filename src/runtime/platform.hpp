@@ -22,9 +22,9 @@ enum class PlatformKind {
 
 struct Platform {
   PlatformKind kind = PlatformKind::linux_desktop;
-  double version = 0;      // the system's version number, 0 when unknown
-  bool shaders = true;     // the device can run shader programs
-  bool touch = false;      // a touch screen is present
+  double version = 0;   // the system's version number, 0 when unknown
+  bool shaders = true;  // the device can run shader programs
+  bool touch = false;   // a touch screen is present
 };
 
 // The descriptor in force. Mutable for tests and the simulator.
@@ -36,7 +36,9 @@ void platform_reset();
 bool platform_kind_from_name(std::string_view name, PlatformKind& out);
 const char* platform_kind_name(PlatformKind kind);
 
-inline bool platform_is(PlatformKind k) { return platform().kind == k; }
+inline bool platform_is(PlatformKind k) {
+  return platform().kind == k;
+}
 // UWP, Windows 8 and Windows Phone hold models as legacy meshes.
 bool platform_legacy_models();
 // macOS, Android and Linux carry a texture coordinate in every vertex format.

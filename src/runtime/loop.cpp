@@ -1,0 +1,295 @@
+#include "runtime/loop.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "runtime/paths.hpp"
+#include "runtime/room.hpp"
+#include "runtime/world.hpp"
+
+namespace rt {
+namespace {
+
+enum class Request { none, go, restart, end, game_restart };
+
+struct State {
+  bool running = false;
+  int room = 0;
+  int pending_room = -1;
+  Request request = Request::none;
+  long steps = 0;
+  long room_steps = 0;
+};
+
+State& st() {
+  static State s;
+  return s;
+}
+
+using Call = void (Entity::*)();
+
+// Runs a handler on every active instance that exists now, in creation order.
+void run_all(Call fn) {
+  World& w = world();
+  const std::size_t n = w.instances().size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Entity* e = w.instances()[i];
+    if (!e->alive() || !e->active()) continue;
+    (e->*fn)();
+    w.touch(w.instances()[i]);
+  }
+}
+
+// The same, only for instances whose type has the handler.
+void run_phase(Handler h, Call fn) {
+  World& w = world();
+  w.touch_all();
+  const std::size_t n = w.instances().size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Entity* e = w.instances()[i];
+    if (!e->alive() || !e->active() || !e->object_index->has(h)) continue;
+    (e->*fn)();
+    w.touch(w.instances()[i]);
+  }
+  w.reclaim();
+}
+
+void run_draw_phase(Handler h, Call fn) {
+  World& w = world();
+  std::vector<Entity*> list;
+  for (Entity* e : w.instances())
+    if (e->alive() && e->active() && e->visible && e->object_index->has(h)) list.push_back(e);
+  std::stable_sort(list.begin(), list.end(), [](const Entity* a, const Entity* b) {
+    if (a->depth != b->depth) return a->depth > b->depth;
+    return a->id < b->id;
+  });
+  // Ids, not pointers: a draw handler may destroy or change others.
+  std::vector<int> ids;
+  ids.reserve(list.size());
+  for (Entity* e : list) ids.push_back(e->id);
+  for (int id : ids) {
+    Entity* e = w.find(id);
+    if (!e || !e->visible || !e->object_index->has(h)) continue;
+    (e->*fn)();
+    w.touch(e);
+  }
+  w.reclaim();
+}
+
+void run_timers() {
+  World& w = world();
+  const std::size_t n = w.instances().size();
+  for (std::size_t i = 0; i < n; ++i) {
+    for (int a = 0; a < 12; ++a) {
+      Entity* e = w.instances()[i];
+      if (!e->alive() || !e->active()) break;
+      if (e->alarm[a] <= 0) continue;
+      if (--e->alarm[a] == 0) {
+        e->alarm[a] = -1;
+        e->event_alarm(a);
+        w.touch(w.instances()[i]);
+      }
+    }
+  }
+  w.reclaim();
+}
+
+void run_motion() {
+  World& w = world();
+  for (Entity* e : w.instances()) {
+    if (!e->alive() || !e->active()) continue;
+    if (e->path_index >= 0) path_advance(*e);
+    if (e->hspeed != 0 || e->vspeed != 0) {
+      e->x += e->hspeed;
+      e->y += e->vspeed;
+      e->direction = point_direction(0, 0, e->hspeed, e->vspeed);
+    }
+  }
+  w.touch_all();
+}
+
+void apply_setting(Entity& e, const Setting& s, bool trailer) {
+  const Field* f = e.object_index->find_field(s.field);
+  if (!f) return;
+  f->set(e, trailer && s.has_trailer ? s.trailer : s.value);
+}
+
+void enter_room(int index, bool first) {
+  State& s = st();
+  World& w = world();
+  s.room = index;
+  s.room_steps = 0;
+  const RoomRecord& r = rooms()[index];
+  const bool trailer = trailer_running();
+  for (std::size_t i = 0; i < r.placements.size(); ++i) {
+    const Placement& p = r.placements[i];
+    const TypeInfo* t = type_by_name(p.type);
+    if (!t || !t->make) continue;  // room_validate reports these
+    Entity* e = w.make(*t, p.x, p.y);
+    e->image_xscale = p.xscale;
+    e->image_yscale = p.yscale;
+    e->image_angle = p.angle;
+    e->placement = static_cast<int>(i);
+    w.touch(e);
+    int id = e->id;
+    e->create();
+    // The create handler may have changed or destroyed it.
+    e = w.find_any(id);
+    if (!e) continue;
+    for (const Setting& st_ : p.settings) apply_setting(*e, st_, trailer);
+    if (p.code) p.code(*e);
+    e = w.find_any(id);
+    if (!e) continue;
+    w.touch(e);
+    if ((p.trailer_only && !trailer) || (p.play_only && trailer)) w.destroy(e);
+  }
+  if (r.hook) r.hook();
+  w.reclaim();
+  if (first) run_all(&Entity::game_start);
+  w.reclaim();
+  run_all(&Entity::room_start);
+  w.reclaim();
+  if (loop_hooks().room_entered) loop_hooks().room_entered(index);
+}
+
+void leave_room() {
+  run_all(&Entity::room_end);
+  world().reclaim();
+  world().clear_room();
+}
+
+void end_game() {
+  run_all(&Entity::game_end);
+  world().clear_all();
+  st().running = false;
+}
+
+}  // namespace
+
+LoopHooks& loop_hooks() {
+  static LoopHooks h;
+  return h;
+}
+
+int room() {
+  return st().room;
+}
+double room_width() {
+  return rooms()[st().room].width;
+}
+double room_height() {
+  return rooms()[st().room].height;
+}
+
+void room_goto(int index) {
+  if (index < 0 || index >= static_cast<int>(rooms().size())) return;
+  State& s = st();
+  if (s.request == Request::end || s.request == Request::game_restart) return;
+  s.request = Request::go;
+  s.pending_room = index;
+}
+
+void room_restart() {
+  State& s = st();
+  if (s.request == Request::end || s.request == Request::game_restart) return;
+  s.request = Request::restart;
+  s.pending_room = s.room;
+}
+
+void game_end() {
+  st().request = Request::end;
+}
+
+void game_restart() {
+  if (st().request != Request::end) st().request = Request::game_restart;
+}
+
+int room_pending() {
+  return st().request == Request::none ? -1 : st().pending_room;
+}
+
+void game_begin() {
+  State& s = st();
+  world().clear_all();
+  world().reset_ids();
+  s = State{};
+  s.running = true;
+  enter_room(0, true);
+}
+
+bool game_running() {
+  return st().running;
+}
+long step_count() {
+  return st().steps;
+}
+long room_step_count() {
+  return st().room_steps;
+}
+
+void apply_pending() {
+  State& s = st();
+  Request r = s.request;
+  s.request = Request::none;
+  switch (r) {
+    case Request::none:
+      return;
+    case Request::go:
+    case Request::restart:
+      leave_room();
+      enter_room(s.pending_room, false);
+      break;
+    case Request::end:
+      leave_room();
+      end_game();
+      break;
+    case Request::game_restart: {
+      leave_room();
+      run_all(&Entity::game_end);
+      world().clear_all();
+      if (loop_hooks().restarting) loop_hooks().restarting();
+      enter_room(0, true);
+      break;
+    }
+  }
+  s.pending_room = -1;
+}
+
+void game_shutdown() {
+  world().clear_all();
+  st() = State{};
+}
+
+void game_step() {
+  State& s = st();
+  if (!s.running) return;
+  LoopHooks& hooks = loop_hooks();
+  World& w = world();
+  if (hooks.before_step) hooks.before_step();
+  for (Entity* e : w.instances()) {
+    if (!e->alive() || !e->active()) continue;
+    e->xprevious = e->x;
+    e->yprevious = e->y;
+  }
+  run_phase(h_begin_step, &Entity::begin_step);
+  run_timers();
+  run_phase(h_step, &Entity::step);
+  run_motion();
+  if (hooks.physics) hooks.physics();
+  w.touch_all();
+  run_phase(h_end_step, &Entity::end_step);
+  if (hooks.begin_frame) hooks.begin_frame();
+  run_draw_phase(h_pre_draw, &Entity::pre_draw);
+  run_draw_phase(h_draw_begin, &Entity::draw_begin);
+  run_draw_phase(h_draw, &Entity::draw);
+  run_draw_phase(h_post_draw, &Entity::post_draw);
+  run_draw_phase(h_overlay_begin, &Entity::overlay_begin);
+  run_draw_phase(h_overlay, &Entity::overlay);
+  run_draw_phase(h_overlay_end, &Entity::overlay_end);
+  if (hooks.end_frame) hooks.end_frame();
+  ++s.steps;
+  ++s.room_steps;
+  apply_pending();
+}
+
+}  // namespace rt

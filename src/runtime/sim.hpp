@@ -1,0 +1,45 @@
+#pragma once
+// The headless harness behind pobbel-sim; scenario tests call it directly.
+//   pobbel-sim [--save-dir DIR] [--platform KIND] [--seed N] [--size WxH]
+//              [--profile P] [--room N] [--steps N] [--input FILE]
+//              [--print WHAT]... [--screenshot STEP:FILE.png]...
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/platform.hpp"
+
+namespace rt {
+
+struct SimOptions {
+  std::string save_dir;
+  bool has_platform = false;
+  PlatformKind platform = PlatformKind::linux_desktop;
+  std::uint64_t seed = 1;
+  int width = 1280, height = 720;
+  int profile = 0;
+  int room = -1;
+  long steps = 0;
+  std::string input_path;
+  // Script text used instead of a file (tests).
+  std::string input_text;
+  // globals, instances, instances=TYPE, texts, room; in the order given.
+  std::vector<std::string> prints;
+  std::vector<std::pair<long, std::string>> screenshots;
+};
+
+// Parses the arguments after the program name; false with a message.
+bool sim_parse_args(const std::vector<std::string>& args, SimOptions& out, std::string& error);
+// Runs the game headless as the options say, then prints. Returns the exit
+// status: 0 after the last step, 2 on bad options or input.
+int sim_run(const SimOptions& o, std::ostream& out, std::ostream& err);
+// Steps that start-up may take to reach the --room target before the
+// harness moves there itself.
+constexpr long sim_startup_limit = 3000;
+
+// The `--print instances` lines (type filter empty: every instance).
+void print_instances(std::ostream& out, const std::string& type_filter);
+
+}  // namespace rt

@@ -1,0 +1,474 @@
+#include "runtime/world.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace rt {
+namespace {
+// Grid cells in room units; a box wider than kLargeCells cells on an axis
+// sits in one list that every query walks instead.
+constexpr double kCell = 64.0;
+constexpr int kLargeCells = 16;
+
+int cell_of(double v) {
+  return static_cast<int>(std::floor(v / kCell));
+}
+
+bool same(const Box& a, const Box& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+}  // namespace
+
+// ---- Entity helpers that need the world ----
+
+OrientedBox Entity::shape_at(double px, double py) const {
+  return mask.place(px, py, image_xscale, image_yscale, image_angle);
+}
+
+Box Entity::bbox() const {
+  OrientedBox s = shape();
+  if (!s.valid) return Box{x, y, x, y};
+  return s.bounds();
+}
+
+World::World() = default;
+World::~World() = default;
+
+World& world() {
+  static World w;
+  return w;
+}
+
+// ---- Store ----
+
+Entity* World::make(const TypeInfo& type, double x, double y) {
+  if (!type.make) {
+    std::fprintf(stderr, "runtime: entity type %s was never registered\n",
+                 type.name.empty() ? "(unnamed)" : type.name.c_str());
+    std::abort();
+  }
+  std::unique_ptr<Entity> owned(type.make());
+  Entity* e = owned.get();
+  e->id = next_id_++;
+  e->object_index = &type;
+  e->x = e->xstart = e->xprevious = x;
+  e->y = e->ystart = e->yprevious = y;
+  e->mask = type.mask;
+  e->depth = type.depth;
+  e->persistent = type.persistent;
+  e->visible = type.visible;
+  e->slot_ = static_cast<int>(order_.size());
+  order_.push_back(e);
+  owned_.push_back(std::move(owned));
+  by_id_[e->id] = e;
+  ++live_;
+  touch(e);
+  return e;
+}
+
+Entity* World::create(const TypeInfo& type, double x, double y) {
+  Entity* e = make(type, x, y);
+  e->create();
+  touch(e);
+  return e;
+}
+
+void World::destroy(Entity* e, bool run_handler) {
+  if (!e || !e->alive_) return;
+  e->alive_ = false;
+  --live_;
+  dirty_ = true;
+  grid_remove(e);
+  if (by_id_.count(e->id) && by_id_[e->id] == e) by_id_.erase(e->id);
+  if (run_handler) e->destroy();
+  if (hooks.removed) hooks.removed(*e);
+}
+
+Entity* World::change(Entity* e, const TypeInfo& type, bool perf) {
+  if (!e || !e->alive_) return nullptr;
+  if (perf) e->destroy();
+  if (!type.make) return e;
+  std::unique_ptr<Entity> owned(type.make());
+  Entity* n = owned.get();
+  // Keep what the instance is, change what it does.
+  n->id = e->id;
+  n->object_index = &type;
+  n->x = e->x, n->y = e->y, n->xstart = e->xstart, n->ystart = e->ystart;
+  n->xprevious = e->xprevious, n->yprevious = e->yprevious;
+  n->hspeed = e->hspeed, n->vspeed = e->vspeed, n->direction = e->direction;
+  n->image_xscale = e->image_xscale, n->image_yscale = e->image_yscale;
+  n->image_angle = e->image_angle, n->image_alpha = e->image_alpha;
+  n->depth = e->depth, n->visible = e->visible, n->persistent = e->persistent;
+  std::copy(std::begin(e->alarm), std::end(e->alarm), std::begin(n->alarm));
+  n->path_index = e->path_index, n->path_position = e->path_position;
+  n->path_speed = e->path_speed, n->path_scale = e->path_scale;
+  n->path_orientation = e->path_orientation, n->path_endaction = e->path_endaction;
+  n->path_xstart = e->path_xstart, n->path_ystart = e->path_ystart;
+  n->body = e->body;
+  n->mask = type.mask;
+  n->placement = e->placement;
+  n->active_ = e->active_;
+  n->slot_ = e->slot_;
+  // The old object dies quietly; its memory lives until the next reclaim.
+  grid_remove(e);
+  e->alive_ = false;
+  e->body = -1;
+  order_[e->slot_] = n;
+  by_id_[n->id] = n;
+  owned_.push_back(std::move(owned));
+  dirty_ = true;
+  touch(n);
+  if (perf) n->create();
+  touch(n);
+  return n;
+}
+
+Entity* World::find(int id) const {
+  auto it = by_id_.find(id);
+  if (it == by_id_.end()) return nullptr;
+  Entity* e = it->second;
+  return e->alive_ && e->active_ ? e : nullptr;
+}
+
+Entity* World::find_any(int id) const {
+  auto it = by_id_.find(id);
+  if (it == by_id_.end()) return nullptr;
+  return it->second->alive_ ? it->second : nullptr;
+}
+
+void World::each(const TypeInfo* type, const std::function<void(Entity&)>& f) {
+  const std::size_t n = order_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Entity* e = order_[i];
+    if (!e->alive_ || !e->active_) continue;
+    if (type && !e->object_index->is(*type)) continue;
+    f(*e);
+    touch(order_[i]);
+  }
+}
+
+int World::count(const TypeInfo* type) const {
+  int c = 0;
+  for (Entity* e : order_)
+    if (e->alive_ && e->active_ && (!type || e->object_index->is(*type))) ++c;
+  return c;
+}
+
+Entity* World::nth(const TypeInfo* type, int n) const {
+  if (n < 0) return nullptr;
+  for (Entity* e : order_)
+    if (e->alive_ && e->active_ && (!type || e->object_index->is(*type)) && n-- == 0) return e;
+  return nullptr;
+}
+
+Entity* World::nearest(const TypeInfo* type, double x, double y, const Entity* notme) const {
+  Entity* best = nullptr;
+  double bd = 0;
+  for (Entity* e : order_) {
+    if (!e->alive_ || !e->active_ || e == notme) continue;
+    if (type && !e->object_index->is(*type)) continue;
+    double d = (e->x - x) * (e->x - x) + (e->y - y) * (e->y - y);
+    if (!best || d < bd) best = e, bd = d;
+  }
+  return best;
+}
+
+Entity* World::furthest(const TypeInfo* type, double x, double y) const {
+  Entity* best = nullptr;
+  double bd = 0;
+  for (Entity* e : order_) {
+    if (!e->alive_ || !e->active_) continue;
+    if (type && !e->object_index->is(*type)) continue;
+    double d = (e->x - x) * (e->x - x) + (e->y - y) * (e->y - y);
+    if (!best || d > bd) best = e, bd = d;
+  }
+  return best;
+}
+
+// ---- Grid ----
+
+bool World::in_large(const Box& b) const {
+  return cell_of(b.right) - cell_of(b.left) >= kLargeCells ||
+         cell_of(b.bottom) - cell_of(b.top) >= kLargeCells;
+}
+
+void World::grid_insert(Entity* e, const Box& b) {
+  e->indexed_ = b;
+  e->indexed_valid_ = true;
+  if (in_large(b)) {
+    large_.push_back(e);
+    return;
+  }
+  for (int cx = cell_of(b.left); cx <= cell_of(b.right); ++cx)
+    for (int cy = cell_of(b.top); cy <= cell_of(b.bottom); ++cy)
+      cells_[key(cx, cy)].items.push_back(e);
+}
+
+void World::grid_remove(Entity* e) {
+  if (!e->indexed_valid_) return;
+  const Box& b = e->indexed_;
+  e->indexed_valid_ = false;
+  if (in_large(b)) {
+    large_.erase(std::remove(large_.begin(), large_.end(), e), large_.end());
+    return;
+  }
+  for (int cx = cell_of(b.left); cx <= cell_of(b.right); ++cx)
+    for (int cy = cell_of(b.top); cy <= cell_of(b.bottom); ++cy) {
+      auto it = cells_.find(key(cx, cy));
+      if (it == cells_.end()) continue;
+      auto& v = it->second.items;
+      auto p = std::find(v.begin(), v.end(), e);
+      if (p != v.end()) {
+        *p = v.back();
+        v.pop_back();
+      }
+    }
+}
+
+void World::touch(Entity* e) {
+  if (!e || !e->alive_) return;
+  OrientedBox s = e->shape();
+  if (!s.valid) {
+    if (e->indexed_valid_) grid_remove(e);
+    return;
+  }
+  Box b = s.bounds();
+  if (e->indexed_valid_) {
+    if (same(b, e->indexed_)) return;
+    // Still in the same cells: only the stored box changes.
+    const Box& o = e->indexed_;
+    if (!in_large(o) && !in_large(b) && cell_of(o.left) == cell_of(b.left) &&
+        cell_of(o.right) == cell_of(b.right) && cell_of(o.top) == cell_of(b.top) &&
+        cell_of(o.bottom) == cell_of(b.bottom)) {
+      e->indexed_ = b;
+      return;
+    }
+    grid_remove(e);
+  }
+  grid_insert(e, b);
+}
+
+void World::touch_all() {
+  for (Entity* e : order_)
+    if (e->alive_) touch(e);
+}
+
+template <class F>
+void World::candidates(const Box& q, const TypeInfo* type, const Entity* notme, F&& f) const {
+  ++stamp_;
+  auto visit = [&](Entity* e) {
+    if (e->stamp_ == stamp_) return true;
+    e->stamp_ = stamp_;
+    if (!e->alive_ || !e->active_ || e == notme) return true;
+    if (type && !e->object_index->is(*type)) return true;
+    return f(e);
+  };
+  for (Entity* e : large_)
+    if (!visit(e)) return;
+  int x0 = cell_of(q.left), x1 = cell_of(q.right), y0 = cell_of(q.top), y1 = cell_of(q.bottom);
+  // A query larger than the grid's reach walks everything indexed instead.
+  if (static_cast<long>(x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<long>(cells_.size())) {
+    for (const auto& [k, cell] : cells_)
+      for (Entity* e : cell.items)
+        if (!visit(e)) return;
+    return;
+  }
+  for (int cx = x0; cx <= x1; ++cx)
+    for (int cy = y0; cy <= y1; ++cy) {
+      auto it = cells_.find(key(cx, cy));
+      if (it == cells_.end()) continue;
+      for (Entity* e : it->second.items)
+        if (!visit(e)) return;
+    }
+}
+
+// ---- Overlaps ----
+
+Entity* World::overlap_shape(const OrientedBox& s, const TypeInfo* type,
+                             const Entity* notme) const {
+  if (!s.valid) return nullptr;
+  Entity* best = nullptr;
+  candidates(s.bounds(), type, notme, [&](Entity* e) {
+    if ((!best || e->id < best->id) && s.overlaps(e->shape())) best = e;
+    return true;
+  });
+  return best;
+}
+
+bool World::any_overlap_shape(const OrientedBox& s, const TypeInfo* type,
+                              const Entity* notme) const {
+  if (!s.valid) return false;
+  bool hit = false;
+  candidates(s.bounds(), type, notme, [&](Entity* e) {
+    hit = s.overlaps(e->shape());
+    return !hit;
+  });
+  return hit;
+}
+
+std::vector<Entity*> World::overlap_list_shape(const OrientedBox& s, const TypeInfo* type,
+                                               const Entity* notme) const {
+  std::vector<Entity*> out;
+  if (!s.valid) return out;
+  candidates(s.bounds(), type, notme, [&](Entity* e) {
+    if (s.overlaps(e->shape())) out.push_back(e);
+    return true;
+  });
+  std::sort(out.begin(), out.end(), [](Entity* a, Entity* b) { return a->id < b->id; });
+  return out;
+}
+
+Entity* World::overlap_circle(double x, double y, double r, const TypeInfo* type,
+                              const Entity* notme) const {
+  Entity* best = nullptr;
+  candidates(Box{x - r, y - r, x + r, y + r}, type, notme, [&](Entity* e) {
+    if ((!best || e->id < best->id) && e->shape().overlaps_circle(x, y, r)) best = e;
+    return true;
+  });
+  return best;
+}
+
+Entity* World::overlap_rect(double x1, double y1, double x2, double y2, const TypeInfo* type,
+                            const Entity* notme) const {
+  Box q{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+  Entity* best = nullptr;
+  candidates(q, type, notme, [&](Entity* e) {
+    if ((!best || e->id < best->id) && e->shape().overlaps_box(q)) best = e;
+    return true;
+  });
+  return best;
+}
+
+Entity* World::overlap_point(double x, double y, const TypeInfo* type, const Entity* notme) const {
+  Entity* best = nullptr;
+  candidates(Box{x, y, x, y}, type, notme, [&](Entity* e) {
+    if ((!best || e->id < best->id) && e->shape().contains(x, y)) best = e;
+    return true;
+  });
+  return best;
+}
+
+double distance_to_object(const Entity& a, const Entity& b) {
+  return box_gap(a.bbox(), b.bbox());
+}
+
+double distance_to_point(const Entity& a, double x, double y) {
+  return box_gap(a.bbox(), Box{x, y, x, y});
+}
+
+// ---- Activation ----
+
+void World::set_active(Entity* e, bool on) {
+  if (!e || !e->alive_ || e->active_ == on) return;
+  e->active_ = on;
+  if (on) {
+    touch(e);
+    if (hooks.activated) hooks.activated(*e);
+  } else if (hooks.deactivated) {
+    hooks.deactivated(*e);
+  }
+}
+
+void World::deactivate(Entity* e) {
+  set_active(e, false);
+}
+void World::activate(Entity* e) {
+  set_active(e, true);
+}
+
+void World::deactivate_all(const Entity* notme) {
+  for (Entity* e : order_)
+    if (e != notme) set_active(e, false);
+}
+
+void World::activate_all() {
+  for (Entity* e : order_) set_active(e, true);
+}
+
+void World::deactivate_type(const TypeInfo& type, const Entity* notme) {
+  for (Entity* e : order_)
+    if (e != notme && e->alive_ && e->object_index->is(type)) set_active(e, false);
+}
+
+void World::activate_type(const TypeInfo& type) {
+  for (Entity* e : order_)
+    if (e->alive_ && e->object_index->is(type)) set_active(e, true);
+}
+
+bool World::region_hit(const Entity& e, const Box& r) const {
+  OrientedBox s = e.shape();
+  if (!s.valid)
+    return r.contains(e.x, e.y) || (e.x == r.right && e.y >= r.top && e.y <= r.bottom) ||
+           (e.y == r.bottom && e.x >= r.left && e.x <= r.right);
+  Box b = s.bounds();
+  // Touching the region's edge counts as lying partly inside it.
+  return b.left <= r.right && r.left <= b.right && b.top <= r.bottom && r.top <= b.bottom;
+}
+
+void World::deactivate_region(double left, double top, double width, double height, bool inside,
+                              const Entity* notme) {
+  Box r{left, top, left + width, top + height};
+  for (Entity* e : order_)
+    if (e != notme && e->alive_ && e->active_ && region_hit(*e, r) == inside) set_active(e, false);
+}
+
+void World::activate_region(double left, double top, double width, double height, bool inside) {
+  Box r{left, top, left + width, top + height};
+  for (Entity* e : order_)
+    if (e->alive_ && !e->active_ && region_hit(*e, r) == inside) set_active(e, true);
+}
+
+// ---- Lifetime ----
+
+void World::reclaim() {
+  if (!dirty_) return;
+  dirty_ = false;
+  std::size_t w = 0;
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    Entity* e = order_[i];
+    if (!e->alive_) continue;
+    e->slot_ = static_cast<int>(w);
+    order_[w++] = e;
+  }
+  order_.resize(w);
+  // Free every object that is no longer in the list.
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < owned_.size(); ++i) {
+    Entity* e = owned_[i].get();
+    bool keep = e->alive_;
+    if (keep) owned_[k++] = std::move(owned_[i]);
+  }
+  owned_.resize(k);
+}
+
+void World::clear_room() {
+  for (Entity* e : order_) {
+    if (!e->alive_ || e->persistent) continue;
+    e->alive_ = false;
+    --live_;
+    grid_remove(e);
+    by_id_.erase(e->id);
+    if (hooks.removed) hooks.removed(*e);
+  }
+  dirty_ = true;
+  reclaim();
+}
+
+void World::clear_all() {
+  for (Entity* e : order_) {
+    if (!e->alive_) continue;
+    e->alive_ = false;
+    --live_;
+    grid_remove(e);
+    if (hooks.removed) hooks.removed(*e);
+  }
+  by_id_.clear();
+  cells_.clear();
+  large_.clear();
+  dirty_ = true;
+  reclaim();
+}
+
+}  // namespace rt

@@ -1,0 +1,259 @@
+#pragma once
+// The instance store of the running room: creation, destruction, type
+// changes, lookups by id, by-type iteration in creation order, overlap
+// queries through a spatial grid, and activation.
+//
+// Pointers to instances stay valid until the end of the current phase (a
+// destroyed instance is reclaimed between phases); keep ids across phases
+// and look them up with find().
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/entity.hpp"
+#include "runtime/mask.hpp"
+#include "runtime/types.hpp"
+
+namespace rt {
+
+// The first id handed out; ids grow by one per instance created.
+constexpr int first_instance_id = 100001;
+
+// Called when an instance leaves the world for good, is deactivated or
+// activated (the physics world drops, sleeps or wakes its body).
+struct InstanceHooks {
+  std::function<void(Entity&)> removed;
+  std::function<void(Entity&)> deactivated;
+  std::function<void(Entity&)> activated;
+};
+
+class World {
+ public:
+  World();
+  ~World();
+
+  // Creates an instance, puts it in the grid and runs its create handler.
+  Entity* create(const TypeInfo& type, double x, double y);
+  // Creates without running the create handler (the room entry runs it).
+  Entity* make(const TypeInfo& type, double x, double y);
+  // Marks dead at once (gone from every query) and runs the destroy handler.
+  void destroy(Entity* e, bool run_handler = true);
+  // Replaces the instance by one of another type with the same id, place in
+  // the creation order and base fields. With perf, runs the old destroy and
+  // new create handlers. Returns the new instance.
+  Entity* change(Entity* e, const TypeInfo& type, bool perf);
+
+  // An active, live instance by id; nullptr otherwise.
+  Entity* find(int id) const;
+  // Live instance by id, active or not.
+  Entity* find_any(int id) const;
+
+  // Calls f on every active instance of type (descendants included; nullptr:
+  // every type) in creation order. Instances created during the walk are not
+  // visited; destroyed or deactivated ones are skipped from then on.
+  void each(const TypeInfo* type, const std::function<void(Entity&)>& f);
+  int count(const TypeInfo* type) const;
+  Entity* nth(const TypeInfo* type, int n) const;
+  Entity* nearest(const TypeInfo* type, double x, double y, const Entity* notme = nullptr) const;
+  Entity* furthest(const TypeInfo* type, double x, double y) const;
+
+  // Overlap queries. Each returns the earliest created matching instance
+  // (or nullptr), skipping notme. `first` variants stop at any match.
+  Entity* overlap_shape(const OrientedBox& s, const TypeInfo* type, const Entity* notme) const;
+  Entity* overlap_circle(double x, double y, double r, const TypeInfo* type,
+                         const Entity* notme) const;
+  Entity* overlap_rect(double x1, double y1, double x2, double y2, const TypeInfo* type,
+                       const Entity* notme) const;
+  Entity* overlap_point(double x, double y, const TypeInfo* type, const Entity* notme) const;
+  bool any_overlap_shape(const OrientedBox& s, const TypeInfo* type, const Entity* notme) const;
+  // Every overlapping instance, in creation order.
+  std::vector<Entity*> overlap_list_shape(const OrientedBox& s, const TypeInfo* type,
+                                          const Entity* notme) const;
+
+  // Activation.
+  void deactivate(Entity* e);
+  void activate(Entity* e);
+  void deactivate_all(const Entity* notme);
+  void activate_all();
+  void deactivate_type(const TypeInfo& type, const Entity* notme);
+  void activate_type(const TypeInfo& type);
+  // inside: those that lie wholly or partly inside; else those wholly outside.
+  void deactivate_region(double left, double top, double width, double height, bool inside,
+                         const Entity* notme);
+  void activate_region(double left, double top, double width, double height, bool inside);
+
+  // Re-indexes one instance after it moved, or every instance.
+  void touch(Entity* e);
+  void touch_all();
+  // Frees the memory of dead instances. Run between phases only.
+  void reclaim();
+  // Removes every instance that is not persistent, without handlers.
+  void clear_room();
+  // Removes every instance, persistent ones too, without handlers.
+  void clear_all();
+  // Restarts the id counter (a new game).
+  void reset_ids() { next_id_ = first_instance_id; }
+
+  // The creation-order list, dead entries included until reclaim.
+  const std::vector<Entity*>& instances() const { return order_; }
+  int size() const { return static_cast<int>(order_.size()); }
+  int live_count() const { return live_; }
+
+  InstanceHooks hooks;
+
+ private:
+  struct Cell {
+    std::vector<Entity*> items;
+  };
+  static std::uint64_t key(int cx, int cy) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32) |
+           static_cast<std::uint32_t>(cy);
+  }
+  void grid_insert(Entity* e, const Box& b);
+  void grid_remove(Entity* e);
+  bool in_large(const Box& b) const;
+  // Visits the live, active candidates of type whose boxes may meet q, once each.
+  template <class F>
+  void candidates(const Box& q, const TypeInfo* type, const Entity* notme, F&& f) const;
+  bool region_hit(const Entity& e, const Box& r) const;
+  void set_active(Entity* e, bool on);
+
+  std::vector<Entity*> order_;
+  std::vector<std::unique_ptr<Entity>> owned_;
+  std::vector<std::unique_ptr<Entity>> graveyard_;
+  std::unordered_map<int, Entity*> by_id_;
+  std::unordered_map<std::uint64_t, Cell> cells_;
+  std::vector<Entity*> large_;
+  mutable std::uint32_t stamp_ = 0;
+  int next_id_ = first_instance_id;
+  int live_ = 0;
+  bool dirty_ = false;
+};
+
+// The world of the running game.
+World& world();
+
+// ---- The game's operations, by type ----
+
+template <class T>
+T* instance_create(double x, double y) {
+  return static_cast<T*>(world().create(type_of<T>(), x, y));
+}
+inline Entity* instance_create(double x, double y, const TypeInfo& type) {
+  return world().create(type, x, y);
+}
+inline void instance_destroy(Entity* e) {
+  if (e) world().destroy(e);
+}
+inline void instance_destroy(int id) {
+  instance_destroy(world().find(id));
+}
+template <class T>
+T* instance_change(Entity* e, bool perf) {
+  return static_cast<T*>(world().change(e, type_of<T>(), perf));
+}
+
+// An active instance by id as T (nullptr when gone, inactive or not a T).
+template <class T = Entity>
+T* find(int id) {
+  return dynamic_cast<T*>(world().find(id));
+}
+inline bool instance_exists(int id) {
+  return world().find(id) != nullptr;
+}
+template <class T>
+bool instance_exists() {
+  return world().nth(&type_of<T>(), 0) != nullptr;
+}
+template <class T>
+int instance_number() {
+  return world().count(&type_of<T>());
+}
+template <class T>
+T* instance_find(int n) {
+  return static_cast<T*>(world().nth(&type_of<T>(), n));
+}
+template <class T>
+T* instance_nearest(double x, double y) {
+  return static_cast<T*>(world().nearest(&type_of<T>(), x, y));
+}
+template <class T>
+T* instance_furthest(double x, double y) {
+  return static_cast<T*>(world().furthest(&type_of<T>(), x, y));
+}
+// with<T>([](T& e) { ... }): every active T in creation order.
+template <class T, class F>
+void with(F&& f) {
+  world().each(&type_of<T>(), [&](Entity& e) { f(static_cast<T&>(e)); });
+}
+
+// Overlap of self's mask placed at (x, y) with any T.
+template <class T>
+bool place_meeting(const Entity& self, double x, double y) {
+  return world().any_overlap_shape(self.shape_at(x, y), &type_of<T>(), &self);
+}
+template <class T>
+T* instance_place(const Entity& self, double x, double y) {
+  return static_cast<T*>(world().overlap_shape(self.shape_at(x, y), &type_of<T>(), &self));
+}
+template <class T>
+T* instance_position(double x, double y) {
+  return static_cast<T*>(world().overlap_point(x, y, &type_of<T>(), nullptr));
+}
+template <class T>
+T* collision_point(double x, double y, const Entity* notme = nullptr) {
+  return static_cast<T*>(world().overlap_point(x, y, &type_of<T>(), notme));
+}
+template <class T>
+T* collision_rectangle(double x1, double y1, double x2, double y2, const Entity* notme = nullptr) {
+  return static_cast<T*>(world().overlap_rect(x1, y1, x2, y2, &type_of<T>(), notme));
+}
+template <class T>
+T* collision_circle(double x, double y, double r, const Entity* notme = nullptr) {
+  return static_cast<T*>(world().overlap_circle(x, y, r, &type_of<T>(), notme));
+}
+// The gap between the two instances' boxes (their positions when maskless).
+double distance_to_object(const Entity& a, const Entity& b);
+double distance_to_point(const Entity& a, double x, double y);
+template <class T>
+double distance_to_object(const Entity& self) {
+  double best = -1;
+  world().each(&type_of<T>(), [&](Entity& e) {
+    if (&e == &self) return;
+    double d = distance_to_object(self, e);
+    if (best < 0 || d < best) best = d;
+  });
+  return best < 0 ? 1000000 : best;
+}
+
+inline void instance_deactivate_all(const Entity* notme) {
+  world().deactivate_all(notme);
+}
+inline void instance_activate_all() {
+  world().activate_all();
+}
+template <class T>
+void instance_deactivate_object(const Entity* notme = nullptr) {
+  world().deactivate_type(type_of<T>(), notme);
+}
+template <class T>
+void instance_activate_object() {
+  world().activate_type(type_of<T>());
+}
+inline void instance_deactivate_object(int id) {
+  world().deactivate(world().find(id));
+}
+inline void instance_activate_object(int id) {
+  world().activate(world().find_any(id));
+}
+inline void instance_deactivate_region(double l, double t, double w, double h, bool inside,
+                                       const Entity* notme) {
+  world().deactivate_region(l, t, w, h, inside, notme);
+}
+inline void instance_activate_region(double l, double t, double w, double h, bool inside) {
+  world().activate_region(l, t, w, h, inside);
+}
+
+}  // namespace rt
