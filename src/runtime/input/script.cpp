@@ -8,9 +8,9 @@ namespace {
 
 // Event name -> number of arguments.
 const std::map<std::string, int, std::less<>> kArity = {
-    {"key_down", 1},   {"key_up", 1},    {"mouse_move", 2},  {"mouse_down", 1},
-    {"mouse_up", 1},   {"touch_down", 3}, {"touch_move", 3}, {"touch_up", 1},
-    {"pad_connect", 4}, {"pad_button", 3}, {"pad_axis", 3},  {"pad_disconnect", 1},
+    {"key_down", 1},    {"key_up", 1},     {"mouse_move", 2}, {"mouse_down", 1},
+    {"mouse_up", 1},    {"touch_down", 3}, {"touch_move", 3}, {"touch_up", 1},
+    {"pad_connect", 4}, {"pad_button", 3}, {"pad_axis", 3},   {"pad_disconnect", 1},
     {"resize", 2},
 };
 
@@ -32,7 +32,8 @@ bool split(std::string_view line, std::vector<std::string>& words, std::string& 
       }
       ++i;
     } else {
-      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') w += line[i++];
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+        w += line[i++];
     }
     words.push_back(std::move(w));
   }

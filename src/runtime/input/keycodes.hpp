@@ -1,0 +1,21 @@
+#pragma once
+// The game's key codes: Windows virtual-key codes on the desktop platforms,
+// Android key codes on Android. SDL's key symbols are folded onto them here
+// and nowhere else.
+#include <cstdint>
+#include <vector>
+
+namespace rt::input {
+
+struct KeyCodes {
+  int desktop = -1;  // -1: the key has no code there
+  int android = -1;
+};
+
+// The codes of an SDL key symbol. A side-specific modifier also reports its
+// generic code (left shift holds both 160 and 16).
+std::vector<int> game_codes_for_sdl_key(int32_t sdl_keycode, bool android);
+// An SDL key symbol that gives this game code, or 0 when none does.
+int32_t sdl_key_for_game_code(int code, bool android);
+
+}  // namespace rt::input
