@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -151,6 +152,48 @@ inline void check_sample(const std::vector<TracedVertex>& vs, const Sample& s,
     if (s.colour >= 0) EXPECT_EQ(vs[i].colour, s.colour);
   }
   if (s.triangles >= 0) EXPECT_EQ(triangles_at(vs, s.p), s.triangles);
+}
+
+}  // namespace model_check
+
+namespace model_check {
+
+// Edges used by one triangle only, and edges run the same way by two
+// triangles (a flipped neighbour); positions compared at four decimals.
+struct EdgeReport {
+  int open = 0, same_direction = 0, total = 0;
+};
+inline EdgeReport edges(const std::vector<TracedVertex>& vs) {
+  using P = std::tuple<long long, long long, long long>;
+  auto key = [](const TracedVertex& v) {
+    return P{std::llround(v.x * 1e4), std::llround(v.y * 1e4), std::llround(v.z * 1e4)};
+  };
+  std::map<std::pair<P, P>, int> dir;
+  for (size_t t = 0; t + 2 < vs.size(); t += 3)
+    for (int k = 0; k < 3; ++k) dir[{key(vs[t + k]), key(vs[t + (k + 1) % 3])}]++;
+  EdgeReport r;
+  std::set<std::pair<P, P>> seen;
+  for (auto& [e, n] : dir) {
+    auto back = std::make_pair(e.second, e.first);
+    if (seen.count(back)) continue;
+    seen.insert(e);
+    ++r.total;
+    int m = dir.count(back) ? dir[back] : 0;
+    if (n + m == 1) ++r.open;
+    if (n > 1 || m > 1) ++r.same_direction;
+  }
+  return r;
+}
+
+// Area of a triangle list's projection on the ground, each triangle signed
+// by its facing (+z counts positive).
+inline double ground_area(const std::vector<TracedVertex>& vs, size_t from, size_t to) {
+  double a = 0;
+  for (size_t t = from; t + 2 < to; t += 3) {
+    V3 f = cross(sub(pos(vs[t + 1]), pos(vs[t])), sub(pos(vs[t + 2]), pos(vs[t])));
+    a += f[2] / 2;
+  }
+  return a;
 }
 
 }  // namespace model_check
