@@ -18,7 +18,9 @@ struct Pt {
 using UV = std::function<void(Pt&)>;
 
 // One car side: s is +1 for the +y side and -1 for its mirror image.
-Vec3 side(double s, double x, double y, double z) { return {x, s * y, z}; }
+Vec3 side(double s, double x, double y, double z) {
+  return {x, s * y, z};
+}
 
 class Builder {
  public:
@@ -35,9 +37,7 @@ class Builder {
     raw(a, b, c);
   }
   // A triangle whose corner order is fixed by the model.
-  void raw(const Pt& a, const Pt& b, const Pt& c) {
-    list.add(corner(a), corner(b), corner(c), 0);
-  }
+  void raw(const Pt& a, const Pt& b, const Pt& c) { list.add(corner(a), corner(b), corner(c), 0); }
   void quad(const Pt& a, const Pt& b, const Pt& c, const Pt& d, const Vec3& ref,
             bool inward = false) {
     tri(a, b, c, ref, inward);
@@ -50,9 +50,12 @@ class Builder {
     size_t i = 0, j = 0;
     while (i + 1 < A.size() || j + 1 < B.size()) {
       bool adv_a;
-      if (i + 1 >= A.size()) adv_a = false;
-      else if (j + 1 >= B.size()) adv_a = true;
-      else adv_a = geo::length(A[i + 1].p - B[j].p) <= geo::length(B[j + 1].p - A[i].p);
+      if (i + 1 >= A.size())
+        adv_a = false;
+      else if (j + 1 >= B.size())
+        adv_a = true;
+      else
+        adv_a = geo::length(A[i + 1].p - B[j].p) <= geo::length(B[j + 1].p - A[i].p);
       if (adv_a) {
         tri(A[i], A[i + 1], B[j], ref, inward);
         ++i;
@@ -77,7 +80,8 @@ class Builder {
       return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
     };
     double area = 0;
-    for (size_t k = 0; k < poly.size(); ++k) area += cross2(poly[0], poly[k], poly[(k + 1) % poly.size()]);
+    for (size_t k = 0; k < poly.size(); ++k)
+      area += cross2(poly[0], poly[k], poly[(k + 1) % poly.size()]);
     double sense = area > 0 ? 1 : -1;
     while (poly.size() > 3) {
       size_t n = poly.size();
@@ -117,8 +121,12 @@ Pt pt(Vec3 p, const UV& uv) {
   return r;
 }
 
-double lerp(double a, double b, double t) { return a + (b - a) * t; }
-double clamp(double v, double lo, double hi) { return v < lo ? lo : v > hi ? hi : v; }
+double lerp(double a, double b, double t) {
+  return a + (b - a) * t;
+}
+double clamp(double v, double lo, double hi) {
+  return v < lo ? lo : v > hi ? hi : v;
+}
 
 // The atlas regions of the car's image, each a near-planar unwrap.
 void roof_uv(Pt& q) {
@@ -153,15 +161,20 @@ void hood_uv(Pt& q) {
 }
 void grille_uv(Pt& q) {
   bool top = q.p.z > 10;
-  if (q.p.y > 0.1) q.u = top ? 0.878 : 0.891;
-  else if (q.p.y < -0.1) q.u = top ? 0.957 : 0.947;
-  else q.u = 0.918;
+  if (q.p.y > 0.1)
+    q.u = top ? 0.878 : 0.891;
+  else if (q.p.y < -0.1)
+    q.u = top ? 0.957 : 0.947;
+  else
+    q.u = 0.918;
   q.v = top ? 0.4245 : 0.623;
 }
 void nose_uv(Pt& q) {
   double t = (q.p.x - 9) / 24.5;
-  if (q.p.z > 10) q.u = lerp(0.570, 0.762, t), q.v = lerp(0.606, 0.617, t);
-  else q.u = lerp(0.573, 0.809, t), q.v = lerp(0.678, 0.720, t);
+  if (q.p.z > 10)
+    q.u = lerp(0.570, 0.762, t), q.v = lerp(0.606, 0.617, t);
+  else
+    q.u = lerp(0.573, 0.809, t), q.v = lerp(0.678, 0.720, t);
 }
 void trunk_uv(Pt& q) {
   double ay = std::abs(q.p.y);
@@ -196,8 +209,10 @@ void interior_floor_uv(Pt& q) {
 }
 void interior_wall_uv(Pt& q) {
   q.v = 0.903 + q.p.y * 0.00611;
-  if (q.p.z > 10) q.u = clamp(0.622 + (19.5 - q.p.z) * 0.0048, 0.622, 0.641);
-  else q.u = clamp(0.681 + (std::abs(q.p.x) - (q.p.x < 0 ? 12.5 : 7)) * 0.006, 0.681, 0.702);
+  if (q.p.z > 10)
+    q.u = clamp(0.622 + (19.5 - q.p.z) * 0.0048, 0.622, 0.641);
+  else
+    q.u = clamp(0.681 + (std::abs(q.p.x) - (q.p.x < 0 ? 12.5 : 7)) * 0.006, 0.681, 0.702);
 }
 UV interior_side_uv(double s) {
   return [s](Pt& q) {
@@ -251,11 +266,11 @@ void hood(Builder& b) {
   const Vec3 ref{20, 0, 0};
   auto H = [](double s, double x, double y, double z) { return pt(side(s, x, y, z), hood_uv); };
   for (double s : {1.0, -1.0}) {
-    b.strip({H(s, 10, 11, 17), H(s, 13, 11, 17), H(s, 25, 7.5, 17), H(s, 32.5, 2, 17),
-             H(s, 33, 0, 17)},
-            {H(s, 9, 13, 15.5), H(s, 14, 12.5, 15.5), H(s, 25.5, 9, 15.5), H(s, 33.5, 3, 15.5),
-             H(s, 34, 0, 15.5)},
-            ref);
+    b.strip(
+        {H(s, 10, 11, 17), H(s, 13, 11, 17), H(s, 25, 7.5, 17), H(s, 32.5, 2, 17), H(s, 33, 0, 17)},
+        {H(s, 9, 13, 15.5), H(s, 14, 12.5, 15.5), H(s, 25.5, 9, 15.5), H(s, 33.5, 3, 15.5),
+         H(s, 34, 0, 15.5)},
+        ref);
   }
   b.polygon({H(1, 12.5, 5, 19.5), H(1, 10, 11, 17), H(1, 13, 11, 17), H(1, 25, 7.5, 17),
              H(1, 32.5, 2, 17), H(1, 33, 0, 17), H(-1, 32.5, 2, 17), H(-1, 25, 7.5, 17),
@@ -278,10 +293,10 @@ void front_fender(Builder& b, double s) {
   auto F = [s](int e, double x, double y, double z) {
     return pt(side(s, x, y, z), front_fender_uv(e));
   };
-  std::vector<Pt> inner = {F(0, 32.5, 2, 5),  F(0, 30.5, 4.5, 9), F(0, 28, 7, 11.5),
+  std::vector<Pt> inner = {F(0, 32.5, 2, 5),    F(0, 30.5, 4.5, 9), F(0, 28, 7, 11.5),
                            F(0, 25, 8.5, 11.6), F(0, 21.5, 10, 11), F(0, 15, 11.8, 8.5),
                            F(0, 9, 13, 4.5)};
-  std::vector<Pt> crest = {F(1, 32, 13.5, 3),    F(1, 30, 13.5, 8),    F(1, 27, 13.5, 11),
+  std::vector<Pt> crest = {F(1, 32, 13.5, 3),      F(1, 30, 13.5, 8),    F(1, 27, 13.5, 11),
                            F(1, 24.5, 13.5, 11.2), F(1, 22, 13.5, 10.5), F(1, 15.5, 13.5, 8),
                            F(1, 9, 14, 2)};
   std::vector<Pt> outer = {F(2, 29.5, 15, 0), F(2, 27.5, 15, 4), F(2, 24, 15, 7),
@@ -292,8 +307,10 @@ void front_fender(Builder& b, double s) {
 }
 
 void headlamp(Builder& b, double c) {
-  const double sn[12] = {0, 0.875, 1.5156, 1.75, 1.5156, 0.875, 0, -0.875, -1.5156, -1.75, -1.5156, -0.875};
-  const double cs[12] = {1.75, 1.5156, 0.875, 0, -0.875, -1.5156, -1.75, -1.5156, -0.875, 0, 0.875, 1.5156};
+  const double sn[12] = {0, 0.875,  1.5156,  1.75,  1.5156,  0.875,
+                         0, -0.875, -1.5156, -1.75, -1.5156, -0.875};
+  const double cs[12] = {1.75,  1.5156,  0.875,  0, -0.875, -1.5156,
+                         -1.75, -1.5156, -0.875, 0, 0.875,  1.5156};
   auto face = [&](int k) {
     Pt q{{31, c + sn[k % 12], 13.25 + cs[k % 12]}};
     q.u = 0.3011 - 0.01816 * (q.p.y - c);
@@ -328,8 +345,7 @@ void doors_and_rear_windows(Builder& b) {
     b.quad(D(s, -15, 13, 4.5), D(s, -3, 13, 4.5), D(s, -3, 13, 15.5), D(s, -15, 13, 16), kCabin);
   };
   auto rear_window = [&](double s) {
-    b.quad(W(s, -15, 13, 16), W(s, -3, 13, 15.5), W(s, -0.5, 7, 26.5), W(s, -8.5, 7, 24.5),
-           kCabin);
+    b.quad(W(s, -15, 13, 16), W(s, -3, 13, 15.5), W(s, -0.5, 7, 26.5), W(s, -8.5, 7, 24.5), kCabin);
   };
   front_door(1);
   front_door(-1);
@@ -366,7 +382,7 @@ void rear_fender(Builder& b, double s) {
   auto F = [s](int e, double x, double y, double z) {
     return pt(side(s, x, y, z), rear_fender_uv(e));
   };
-  std::vector<Pt> inner = {F(0, -16.2, 12.6, 4.7), F(0, -17.5, 12.6, 9), F(0, -19.5, 12.5, 11.5),
+  std::vector<Pt> inner = {F(0, -16.2, 12.6, 4.7), F(0, -17.5, 12.6, 9),    F(0, -19.5, 12.5, 11.5),
                            F(0, -23, 12, 11.2),    F(0, -26.5, 11.5, 10.5), F(0, -29.5, 10.2, 8.2),
                            F(0, -31.8, 8.4, 4.5)};
   std::vector<Pt> crest = {F(1, -17.8, 15.4, 3.6), F(1, -19, 15.5, 8.5), F(1, -21.5, 15.5, 11),
