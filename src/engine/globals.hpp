@@ -3,6 +3,7 @@
 // reads `global.mod_coin` or `global.pause` as the game says.
 #include <string_view>
 
+#include "engine/global_gamepads.hpp"
 #include "engine/global_models.hpp"
 #include "engine/model.hpp"
 #include "engine/store_globals.hpp"
@@ -13,7 +14,7 @@ struct GlobalModels {
 #undef POBBEL_DECLARE_MODEL
 };
 
-struct Global : GlobalModels, StoreGlobals {};
+struct Global : GlobalModels, StoreGlobals, GlobalGamepads {};
 
 extern Global global;
 
