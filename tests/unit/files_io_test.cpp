@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/files/files.hpp"
+#include "runtime/options.hpp"
 
 namespace fs = std::filesystem;
 using namespace rt::files;
@@ -54,6 +55,9 @@ TEST(SaveArea, FollowsXdgThenHomeAndTheOverrideWins) {
   EXPECT_EQ(save_dir(), fs::path("/home/someone/.local/share/pobbel"));
   set_save_dir("/elsewhere/saves");
   EXPECT_EQ(save_dir(), fs::path("/elsewhere/saves"));
+  // pobbel-sim's --save-dir goes through the run's override.
+  rt::set_save_dir_override("/from/the/simulator");
+  EXPECT_EQ(save_dir(), fs::path("/from/the/simulator"));
   set_save_dir({});
   EXPECT_EQ(save_dir(), fs::path("/home/someone/.local/share/pobbel"));
 }

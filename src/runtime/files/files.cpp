@@ -10,15 +10,12 @@
 #include <fstream>
 #include <system_error>
 
+#include "runtime/options.hpp"
+
 namespace fs = std::filesystem;
 
 namespace rt::files {
 namespace {
-
-fs::path& override_dir() {
-  static fs::path dir;
-  return dir;
-}
 
 fs::path home_dir() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -44,7 +41,7 @@ bool write_all(int fd, std::string_view text) {
 }  // namespace
 
 fs::path save_dir() {
-  if (!override_dir().empty()) return override_dir();
+  if (const std::string& dir = rt::save_dir_override(); !dir.empty()) return dir;
   // The XDG rules ignore a relative XDG_DATA_HOME.
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
     return fs::path(xdg) / "pobbel";
@@ -53,7 +50,7 @@ fs::path save_dir() {
 }
 
 void set_save_dir(const fs::path& dir) {
-  override_dir() = dir;
+  rt::set_save_dir_override(dir.string());
 }
 
 bool valid_name(std::string_view name) {

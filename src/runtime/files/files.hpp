@@ -10,8 +10,9 @@
 namespace rt::files {
 
 // The folder the game keeps its files in: $XDG_DATA_HOME/pobbel on Linux,
-// else ~/.local/share/pobbel. An override (pobbel-sim's --save-dir, tests)
-// takes precedence; an empty path drops the override.
+// else ~/.local/share/pobbel. The run's override (rt::set_save_dir_override:
+// pobbel-sim's --save-dir, tests) takes precedence; set_save_dir sets that
+// same override, and an empty path drops it.
 std::filesystem::path save_dir();
 void set_save_dir(const std::filesystem::path& dir);
 
@@ -21,9 +22,10 @@ std::filesystem::path save_path(std::string_view name);
 
 bool file_exists(std::string_view name);
 
-// Files larger than this read as missing content: nothing the game writes
-// comes near it, and reading it whole would only invite memory exhaustion.
-inline constexpr std::uintmax_t max_read_bytes = 64u * 1024u * 1024u;
+// Files larger than this read as having no lines: the game's own files stay
+// far below it (a full profile is a few hundred kilobytes), and decoding and
+// indexing a hostile giant would only exhaust memory.
+inline constexpr std::uintmax_t max_read_bytes = 16u * 1024u * 1024u;
 
 struct Lines {
   bool exists = false;    // the file was there and could be read

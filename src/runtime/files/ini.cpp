@@ -1,5 +1,6 @@
 #include "runtime/files/ini.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -121,9 +122,11 @@ IniDocument IniDocument::parse(std::string input) {
   IniDocument doc;
   doc.source_ = std::make_unique<std::string>(std::move(input));
   const std::string_view text = *doc.source_;
-  // Size the table once for the lines there are.
+  // Size the table once for the lines there are (within reason: a hostile
+  // text of blank lines must not reserve for millions of keys).
   std::size_t lines = 1;
   for (char c : text) lines += c == '\n';
+  lines = std::min<std::size_t>(lines, 1 << 16);
   std::size_t slots = 64;
   while (slots < lines * 2) slots *= 2;
   doc.slots_.assign(slots, 0);
