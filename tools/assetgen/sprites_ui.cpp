@@ -12,7 +12,9 @@ namespace {
 
 const RGBA kLine = rgb(0x2B1D14);
 
-Image finish(Image im, int outline) { return im.outlined(kLine, outline); }
+Image finish(Image im, int outline) {
+  return im.outlined(kLine, outline);
+}
 
 Image apple() {
   Image im(64, 64);
@@ -73,9 +75,10 @@ struct FoodReg {
     static Image (*const make[6])() = {apple, hot_dog, sandwich, fries, coin, trophy};
     static const char* what[6] = {"apple", "hot dog", "sandwich", "french fries", "coin", "trophy"};
     for (int i = 0; i < 6; ++i)
-      register_asset({"textures/spr_food_" + std::to_string(i) + ".png",
-                      std::string("icon of the ") + what[i] + " (txt_food, level portals and cost buttons)",
-                      "base", [i](const std::string& p) { return save(make[i](), p); }});
+      register_asset(
+          {"textures/spr_food_" + std::to_string(i) + ".png",
+           std::string("icon of the ") + what[i] + " (txt_food, level portals and cost buttons)",
+           "base", [i](const std::string& p) { return save(make[i](), p); }});
   }
 } food_reg;
 
@@ -96,7 +99,8 @@ void dog_face(Image& im, double cx, double cy, double r) {
 }
 
 // Outlined text: a dark rim under the coloured letters.
-void bold_text(Image& im, const std::string& s, double x, double y, double px, RGBA fill, double rim) {
+void bold_text(Image& im, const std::string& s, double x, double y, double px, RGBA fill,
+               double rim) {
   Image layer(im.width(), im.height());
   layer.draw_text(s, x, y, px, fill, "DejaVuSans-Bold.ttf", 0);
   im.draw_image(layer.outlined(kLine, int(rim)), 0, 0);
@@ -112,12 +116,16 @@ bool title(const std::string& path) {
   out.draw_image(t, 0, 0);
   return save(out, path);
 }
-ASSETGEN_REGISTER({"textures/bck_title.png", "the game's title logo (intro, end of the trailer)", "base", title});
+ASSETGEN_REGISTER({"textures/bck_title.png", "the game's title logo (intro, end of the trailer)",
+                   "base", title});
 
 bool company(const std::string& path) {
   Image im(512, 512);
   // A puff of cloud with a paw print: the studio's mark.
-  for (auto [x, y, r] : {std::tuple{180.0, 250.0, 80.0}, {260.0, 200.0, 100.0}, {340.0, 250.0, 80.0}, {256.0, 280.0, 90.0}})
+  for (auto [x, y, r] : {std::tuple{180.0, 250.0, 80.0},
+                         {260.0, 200.0, 100.0},
+                         {340.0, 250.0, 80.0},
+                         {256.0, 280.0, 90.0}})
     im.fill_circle(x, y, r, rgb(0x7FD0F5));
   im.fill_circle(256, 270, 42, rgb(0xFFFFFF));
   for (int k = 0; k < 4; ++k) {
@@ -129,13 +137,15 @@ bool company(const std::string& path) {
   bold_text(out, "STUDIO", 256, 480, 40, rgb(0xFFC94A), 5);
   return save(out, path);
 }
-ASSETGEN_REGISTER({"textures/bck_company.png", "the studio's logo (intro, end of the trailer)", "base", company});
+ASSETGEN_REGISTER({"textures/bck_company.png", "the studio's logo (intro, end of the trailer)",
+                   "base", company});
 
 // Pointer: an arrow with its tip near the top-left corner (the game draws it
 // 3 by 1.5 design units up and left of the pointer, on a 42 by 48 box).
 bool cursor(const std::string& path) {
   Image im(84, 96);
-  im.fill_polygon({{8, 4}, {8, 74}, {26, 58}, {40, 90}, {54, 84}, {40, 54}, {64, 54}}, rgb(0xFFFFFF));
+  im.fill_polygon({{8, 4}, {8, 74}, {26, 58}, {40, 90}, {54, 84}, {40, 54}, {64, 54}},
+                  rgb(0xFFFFFF));
   im.fill_polygon({{14, 18}, {14, 58}, {24, 50}, {20, 28}}, rgb(0xD8ECFF));
   return save(im.outlined(kLine, 4), path);
 }
@@ -144,11 +154,14 @@ ASSETGEN_REGISTER({"textures/bck_cursor.png", "the mouse pointer", "base", curso
 // Hint arrow, pointing up (the game turns it for other directions).
 bool arrow(const std::string& path) {
   Image im(64, 64);
-  im.fill_polygon({{32, 4}, {60, 32}, {44, 32}, {44, 60}, {20, 60}, {20, 32}, {4, 32}}, rgb(0xFFD23F));
-  im.fill_polygon({{32, 10}, {50, 28}, {38, 28}, {38, 54}, {30, 54}, {30, 28}, {14, 28}}, rgb(0xFFE98A));
+  im.fill_polygon({{32, 4}, {60, 32}, {44, 32}, {44, 60}, {20, 60}, {20, 32}, {4, 32}},
+                  rgb(0xFFD23F));
+  im.fill_polygon({{32, 10}, {50, 28}, {38, 28}, {38, 54}, {30, 54}, {30, 28}, {14, 28}},
+                  rgb(0xFFE98A));
   return save(im.outlined(kLine, 3), path);
 }
-ASSETGEN_REGISTER({"textures/bck_arrow.png", "hint arrow of the level select and the tutorial", "base", arrow});
+ASSETGEN_REGISTER({"textures/bck_arrow.png", "hint arrow of the level select and the tutorial",
+                   "base", arrow});
 
 bool banner(const std::string& path) {
   Image im(600, 200);
@@ -160,7 +173,8 @@ bool banner(const std::string& path) {
   bold_text(out, "Play it now!", 300, 118, 68, rgb(0xFFFFFF), 5);
   return save(out, path);
 }
-ASSETGEN_REGISTER({"textures/bck_trailer_banner.png", "ribbon under the title at the end of the trailer", "base", banner});
+ASSETGEN_REGISTER({"textures/bck_trailer_banner.png",
+                   "ribbon under the title at the end of the trailer", "base", banner});
 
 // Trailer captions: three layers of one picture, one line each.
 const int kCapW = 1024, kCapH = 320;
