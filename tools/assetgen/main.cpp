@@ -1,6 +1,6 @@
 // pobbel-assetgen [--out DIR] [--only SUBSTRING]... [--skip SUBSTRING]...:
 // writes every generated asset under DIR (default: the source tree's
-// assets/), the manifest and the table of sprite origins.
+// assets/), and always the manifest and the table of sprite origins.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -61,7 +61,9 @@ int main(int argc, char** argv) {
       ++failed;
     }
   }
-  if (only.empty()) {
+  // The manifest and origins come from the table, so they are written on
+  // every run, also one limited by --only or --skip.
+  {
     fs::create_directories(out / "textures");
     std::ofstream m(out / "MANIFEST.txt");
     m << "# Every generated asset: file, group that makes it, what the game uses it for.\n"
