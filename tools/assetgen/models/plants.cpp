@@ -169,14 +169,15 @@ void hay(Image& im, uint32_t seed, bool holes) {
     RGBA c = mix(rgb(0xE6C65C), rgb(0x9C7A1E), r.uni());
     im.draw_line(x, y, x + len, y + r.range(-2, 2), r.range(1, 2.2), c);
   }
-  // End rings, centred on the image, inside the disc of radius 0.5.
-  for (int k = 0; k < 5; ++k) {
-    double rad = (0.1 + 0.08 * k) * N;
-    for (int a = 0; a < 360; a += 2) {
+  // Faint rolled layers on the end discs; the body wraps the same image,
+  // so they stay broken and light enough to read as straw there.
+  for (int k = 0; k < 4; ++k) {
+    double rad = (0.12 + 0.09 * k) * N;
+    for (int a = 0; a < 360; a += 3) {
       double t = a * 3.14159 / 180;
       double rr = rad + 3 * std::sin(t * 3 + k);
-      if (r.uni() < (holes ? 0.5 : 0.9))
-        im.fill_circle(N / 2 + std::cos(t) * rr, N / 2 + std::sin(t) * rr, 1.6, rgb(0x8D6E1E));
+      if (r.uni() < (holes ? 0.3 : 0.45))
+        im.fill_circle(N / 2 + std::cos(t) * rr, N / 2 + std::sin(t) * rr, 1.2, rgb(0xB08A2A));
     }
   }
 }

@@ -58,7 +58,7 @@ bool make_wood(const std::string& path) {
       }
     }
   }
-  im.fill_circle(0.1875 * N, 0.3281 * N, 3, rgb(0xF2E6D0));
+  im.fill_circle(0.1875 * N, 0.3281 * N, 3, rgb(0xC99A62));
   return im.save_png(path);
 }
 
