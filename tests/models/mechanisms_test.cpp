@@ -19,6 +19,19 @@ struct MechanismCase {
 
 const std::vector<MechanismCase>& cases() {
   static const std::vector<MechanismCase> c = {
+      {"scr_mod_coach",
+       "mod_coach",
+       1644,
+       {{-32, -13.0972, 0}, {32, 9.4545, 24.2906}},
+       {
+           {-1, {26.1818, 9.4545, 10.9091}, {0, 0.9943, 0.1064}, -1, 6},
+           {-1, {26.1818, -9.4545, 10.9091}, {0, -0.9943, 0.1064}, -1, 6},
+           {-1, {-26.1818, 9.4545, 11.6364}, {0, 0.9943, 0.1064}, -1, 6},
+           {-1, {14.5455, 9.4545, 7.2727}, {0, 0.9912, 0.1324}, -1, 6},
+           {-1, {0, -10.7068, 24.2906}, {0, -0.1777, 0.9841}, -1, 12},
+           {-1, {-23.2727, 6.5455, 0.7273}, {0, 1, 0}},
+       },
+       false},
       {"scr_mod_switch",
        "mod_switch",
        138,
@@ -69,6 +82,7 @@ TEST(MechanismModels, ShapesCountsAndSampleVertices) {
     if (c.one_normal_per_position) EXPECT_EQ(split_normals(vs), 0);
     for (auto& v : vs) EXPECT_NEAR(std::sqrt(v.nx * v.nx + v.ny * v.ny + v.nz * v.nz), 1, 0.0006);
     for (const auto& s : c.samples) {
+      if (s.n == V3{0, 0, 0} && s.index < 0) continue;
       if (s.n == V3{0, 0, 0}) {
         ASSERT_LT(static_cast<size_t>(s.index), vs.size());
         EXPECT_TRUE(near(pos(vs[s.index]), s.p, 0.0005));
@@ -77,6 +91,48 @@ TEST(MechanismModels, ShapesCountsAndSampleVertices) {
       }
       check_sample(vs, s, std::to_string(s.p[0]) + " " + std::to_string(s.p[2]));
     }
+  }
+}
+
+TEST(MechanismModels, CouchTwinsAndTextureHalves) {
+  auto vs = dump("scr_mod_coach", "mod_coach");
+  ASSERT_EQ(vs.size(), 1644u);
+  auto same_shifted = [&](size_t a, size_t b, size_t tris, V3 shift) {
+    for (size_t i = 0; i < 3 * tris; ++i) {
+      const auto &x = vs[3 * a + i], &y = vs[3 * b + i];
+      ASSERT_TRUE(near(sub(pos(y), pos(x)), shift, 0.00015)) << a << " " << i;
+      ASSERT_TRUE(near(nrm(y), nrm(x), 0.00015)) << a << " " << i;
+      ASSERT_EQ(x.u, y.u);
+      ASSERT_EQ(x.v, y.v);
+    }
+  };
+  const double step = 14.5455;
+  // The -x arm is the +x arm moved; the cushions repeat along x.
+  same_shifted(26, 38, 12, {-52.3636, 0, 0.7273});
+  same_shifted(86, 146, 60, {-52.3636, 0, 0.7273});
+  for (size_t first : {50, 206, 296, 332, 422, 458}) {
+    size_t n = first == 50 || first == 296 || first == 422 ? 12 : 30;
+    same_shifted(first, first + n, n, {-step, 0, 0});
+    same_shifted(first + n, first + 2 * n, n, {-step, 0, 0});
+  }
+  for (size_t i = 0; i < vs.size(); ++i) {
+    ASSERT_TRUE(vs[i].has_uv);
+    EXPECT_GE(vs[i].u, 0);
+    EXPECT_LE(vs[i].u, 1);
+    EXPECT_GE(vs[i].v, 0);
+    EXPECT_LE(vs[i].v, 1);
+    EXPECT_GE(vs[i].z, 0);
+    if (i >= 26 * 3) EXPECT_GE(vs[i].u, 0.5) << i;
+    // Box faces: an axis direction at every corner.
+    if (i < 26 * 3)
+      EXPECT_NEAR(std::fabs(vs[i].nx) + std::fabs(vs[i].ny) + std::fabs(vs[i].nz), 1, 1e-9);
+  }
+  // Caps: the arms' +y caps, the seat and back caps use the upper half of
+  // the image's right side, the arms' -y caps its lower half.
+  for (size_t t = 86; t < 296; ++t) {
+    bool minus_y_cap = (t >= 116 && t < 146) || (t >= 176 && t < 206);
+    for (int k = 0; k < 3; ++k)
+      EXPECT_TRUE(minus_y_cap ? vs[3 * t + k].v >= 0.5 : vs[3 * t + k].v <= 0.5) << t;
   }
 }
 
