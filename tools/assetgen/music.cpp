@@ -298,7 +298,9 @@ Sound compose(const Mood& m) {
     bool is_b = sec % 4 == 2;
     const auto& prog = is_b ? m.prog_b : m.prog_a;
     double sec_beat = sec * 8.0 * beats_bar;
-    // Melody: phrases over the eight bars, the last one a variation.
+    // Melody: phrases over the eight bars, the last one a variation. Bells
+    // ring an octave up; the other leads sing round the fifth octave.
+    const int octave = m.lead == Lead::bell ? 12 : 0;
     for (int ph = 0; ph < 4; ++ph) {
       const Phrase& p = is_b ? (ph % 2 ? b2 : b) : (ph % 2 ? a2 : a);
       int transpose = (ph == 2 && !is_b) ? 1 : 0;
@@ -309,9 +311,9 @@ Sound compose(const Mood& m) {
         double at = sec_beat + ph * 8 + swing_at(st);
         double dur = len * 0.5 * 0.9;
         double vel = (st % 4 == 0 ? 0.28 : 0.22) * (sec % 4 == 3 ? 0.85 : 1);
-        note(t, at, dur, midi_hz(scale_note(m, step) + 12), vel, m.lead, 0.55, r);
+        note(t, at, dur, midi_hz(scale_note(m, step) + octave), vel, m.lead, 0.55, r);
         if (sec % 4 == 1 && st % 4 == 0)  // a second voice a third under, on the strong notes
-          note(t, at, dur, midi_hz(scale_note(m, step - 2) + 12), vel * 0.5, m.lead, 0.3, r);
+          note(t, at, dur, midi_hz(scale_note(m, step - 2) + octave), vel * 0.5, m.lead, 0.3, r);
       }
     }
     for (int bar = 0; bar < 8; ++bar) {

@@ -1,0 +1,68 @@
+// Loading every image and font the game loads at start-up, the way the game
+// does it: each texture decoded and uploaded to a GL context (SDL's
+// offscreen driver here; the null backend when there is none), then the two
+// fonts from assets/fonts.txt. The target is well under 300 ms.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/render/font.hpp"
+#include "runtime/render/renderer.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kAssets = fs::path(POBBEL_SOURCE_ROOT) / "assets";
+
+std::vector<std::string> textures() {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(kAssets / "textures"))
+    if (e.path().extension() == ".png") out.push_back(e.path().string());
+  return out;
+}
+
+struct FontLine {
+  std::string file;
+  int size;
+};
+
+std::vector<FontLine> fonts() {
+  std::vector<FontLine> out;
+  std::ifstream in(kAssets / "fonts.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream ls(line);
+    std::string name;
+    FontLine f;
+    if (ls >> name >> f.file >> f.size) out.push_back(f);
+  }
+  return out;
+}
+
+void BM_LoadStartupAssets(benchmark::State& state) {
+  std::string error;
+  static bool gl = rt::render::init({}, &error);
+  auto files = textures();
+  auto fl = fonts();
+  std::string dir = rt::render::font_system_dir();
+  for (auto _ : state) {
+    std::vector<int> handles;
+    for (const auto& f : files) handles.push_back(rt::render::texture_load(f));
+    for (const auto& f : fl)
+      benchmark::DoNotOptimize(rt::render::font_load(dir + "/" + f.file, f.size));
+    state.PauseTiming();
+    for (int h : handles) rt::render::texture_free(h);
+    state.ResumeTiming();
+  }
+  state.counters["textures"] = double(files.size());
+  state.counters["gl"] = gl ? 1 : 0;
+}
+BENCHMARK(BM_LoadStartupAssets)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
