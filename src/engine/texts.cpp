@@ -43,6 +43,8 @@ std::string scr_time_format(double seconds) {
   // Thirty steps of 1/30 sum to 0.9999999999999999, which is one second, so
   // the floors forgive that much; the tolerance goes on the seconds once, so minutes and seconds
   // agree.
+  // A clock never runs below zero; treat anything odd as the start.
+  if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
   const double s = seconds + number_epsilon;
   const double m = std::floor(s / 60);
   const double sec = std::clamp(std::floor(s - m * 60), 0.0, 59.0);

@@ -38,8 +38,9 @@ TEST(NumberText, WholeWithoutPointOtherwiseTwoDecimals) {
 
 TEST(TimeFormat, MinutesAndSeconds) {
   const std::pair<double, const char*> cases[] = {
-      {0, "00:00"},    {5.9, "00:05"},   {65, "01:05"},       {599.97, "09:59"},
-      {3600, "60:00"}, {6005, "100:05"}, {59.99999, "00:59"}, {119.9999999, "02:00"},
+      {0, "00:00"},        {5.9, "00:05"},         {65, "01:05"},
+      {599.97, "09:59"},   {3600, "60:00"},        {6005, "100:05"},
+      {59.99999, "00:59"}, {119.9999999, "02:00"}, {-5, "00:00"},
   };
   for (const auto& [s, text] : cases) EXPECT_EQ(scr_time_format(s), text) << s;
   double clock = 0;
