@@ -50,7 +50,7 @@ TEST(Base64, ForgivingDecoding) {
       {"Zm9v#YmFy#", "foobar"},
       {"Zm9v\r\nYmFy\n", "foobar"},
       {" Zm 9v ", "foo"},
-      // Padded pieces put together decode piece by piece.
+      // Padded groups put together decode one after another.
       {"Zg==Zm8=", "ffo"},
       // Missing padding.
       {"Zm8", "fo"},

@@ -9,7 +9,7 @@ std::string base64_encode(std::string_view bytes);
 
 // Decodes any input without failing. Characters outside the alphabet (line
 // ends, the "#" that joins a file's lines, anything else) are skipped; "="
-// ends the current group, so padded pieces joined together still decode.
+// ends the current group, so padded groups joined together still decode.
 // A group left with a single character carries no whole byte and is dropped.
 std::string base64_decode(std::string_view text);
 
