@@ -15,7 +15,7 @@ bool make_bomb(const std::string& path) {
   const int n = 256;
   Image img(n, n);
   Noise mottle(111), grain(113);
-  const RGBA shell = rgb(0x28324A), deep = rgb(0x161B2A), band = rgb(0xD9A93A);
+  const RGBA shell = rgb(0x3A4670), deep = rgb(0x222A44), band = rgb(0xD9A93A);
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
       double u = (x + 0.5) / n, v = (y + 0.5) / n;

@@ -1,0 +1,8 @@
+// The bomb and blast models as the game draws them, against the reference sheet.
+#include <gtest/gtest.h>
+
+#include "support/sheet_check.hpp"
+
+TEST(ContactSheet, Bombs) {
+  EXPECT_TRUE(contact_sheet_matches_reference("bombs"));
+}

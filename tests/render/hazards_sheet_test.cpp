@@ -1,0 +1,8 @@
+// The hazard models as the game draws them, against the reference sheet.
+#include <gtest/gtest.h>
+
+#include "support/sheet_check.hpp"
+
+TEST(ContactSheet, Hazards) {
+  EXPECT_TRUE(contact_sheet_matches_reference("hazards"));
+}
