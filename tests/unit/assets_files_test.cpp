@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -115,6 +116,7 @@ TEST(AssetsFiles, ManifestAndFoldersAgree) {
 struct Wav {
   int format = 0, channels = 0, rate = 0, bits = 0;
   size_t frames = 0;
+  std::vector<int16_t> samples;  // the first channel
 };
 
 Wav read_wav(const fs::path& p) {
@@ -130,7 +132,11 @@ Wav read_wav(const fs::path& p) {
       w.format = int(u16(o + 8)), w.channels = int(u16(o + 10)), w.rate = int(u32(o + 12));
       w.bits = int(u16(o + 22));
     }
-    if (id == "data" && w.channels && w.bits) w.frames = len / (w.channels * w.bits / 8);
+    if (id == "data" && w.channels && w.bits == 16) {
+      w.frames = std::min(len, b.size() - o - 8) / (w.channels * 2);
+      for (size_t k = 0; k < w.frames; ++k)
+        w.samples.push_back(int16_t(u16(o + 8 + k * w.channels * 2)));
+    }
     o += 8 + len + (len & 1);
   }
   return w;
@@ -185,6 +191,31 @@ TEST(AssetsFiles, EverySoundEffectIsSixteenBitPcmAndPositionalOnesAreMono) {
     if (positional.count(e)) EXPECT_EQ(w.channels, 1) << e;
     // Loops hold at least a second, so their repeat is not heard as a buzz.
     if (positional.count(e)) EXPECT_GE(w.frames, size_t(w.rate)) << e;
+  }
+}
+
+TEST(AssetsFiles, LoopingSoundsJoinTheirEndToTheirStart) {
+  for (const char* e :
+       {"fan", "bomb_fuse", "whirlpool", "wind_mill", "fire", "car", "spike_ball"}) {
+    Wav w = read_wav(kAssets / "sounds" / ("snd_" + std::string(e) + ".wav"));
+    ASSERT_GT(w.samples.size(), 4410u) << e;
+    const auto& s = w.samples;
+    size_t n = s.size();
+    // The step across the seam is one the sound makes inside anyway...
+    int biggest = 0;
+    for (size_t i = 0; i + 1 < n; ++i) biggest = std::max(biggest, std::abs(s[i + 1] - s[i]));
+    EXPECT_LE(std::abs(s[0] - s[n - 1]), biggest) << e;
+    // ...and it neither fades out nor starts from silence: the last and first
+    // 50 ms are about as loud.
+    size_t win = size_t(w.rate) / 20;
+    auto rms = [&](size_t from) {
+      double sum = 0;
+      for (size_t i = from; i < from + win; ++i) sum += double(s[i]) * s[i];
+      return std::sqrt(sum / win);
+    };
+    double head = rms(0), tail = rms(n - win);
+    EXPECT_GT(head, 100) << e;
+    EXPECT_LT(std::max(head, tail) / std::min(head, tail), 2.0) << e;
   }
 }
 
