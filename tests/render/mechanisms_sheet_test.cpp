@@ -1,0 +1,6 @@
+// The mechanisms models as the game draws them, against the reference sheet.
+#include <gtest/gtest.h>
+
+#include "support/sheet_check.hpp"
+
+TEST(ContactSheet, Mechanisms) { EXPECT_TRUE(contact_sheet_matches_reference("mechanisms")); }
