@@ -177,6 +177,10 @@ TEST(BombModels, SparkRaysFadeFromTheHubAndStayAboveTheBody) {
   const char* scripts[3][2] = {{"scr_mod_bomb_spark", "mod_bomb_spark"},
                                {"scr_mod_bomb_spark_2", "mod_bomb_spark_2"},
                                {"scr_mod_bomb_spark_3", "mod_bomb_spark_3"}};
+  // Where the hub falls in each ray's corners: the ray's start corner is
+  // the hub (0), its first tip (hub last) or its second tip (hub second).
+  const int hub_slot[2][11] = {{2, 2, 0, 0, 0, 2, 2, 2, 2, 0, 2},   // frames 1 and 3
+                               {2, 2, 1, 1, 1, 2, 2, 2, 2, 1, 2}};  // frame 2
   for (int f = 0; f < 3; ++f) {
     SCOPED_TRACE(scripts[f][0]);
     auto vs = dump(scripts[f][0], scripts[f][1]);
@@ -197,6 +201,7 @@ TEST(BombModels, SparkRaysFadeFromTheHubAndStayAboveTheBody) {
         }
       }
       EXPECT_EQ(hub, 1) << "ray " << r;
+      EXPECT_TRUE(near(pos(vs[3 * r + hub_slot[f == 1][r]]), hubs[f], 0.0005)) << "ray " << r;
     }
   }
   // Frame 1's hub is the bomb's fuse tip.

@@ -351,6 +351,57 @@ TEST(HazardModels, MirroredAndMovedPartsMatch) {
   EXPECT_EQ(split_normals(car), 0);
 }
 
+TEST(HazardModels, CarPartsSampleTheirAtlasRegions) {
+  struct Region {
+    int first, last;  // triangles, from 1
+    double u0, u1, v0, v1;
+  };
+  const Region roof{0, 0, 0.223, 0.384, 0.815, 0.919},
+      side_window{0, 0, 0.509, 0.850, 0.029, 0.278}, door{0, 0, 0.485, 0.861, 0.260, 0.595},
+      rear_side{0, 0, 0.048, 0.219, 0.614, 0.739}, rear_panel{0, 0, 0.135, 0.345, 0.328, 0.436},
+      bumper{0, 0, 0.080, 0.408, 0.192, 0.246};
+  auto in = [](Region r, int a, int b) { return Region{a, b, r.u0, r.u1, r.v0, r.v1}; };
+  const std::vector<Region> parts = {
+      in(roof, 1, 11),
+      in(side_window, 12, 13),
+      in(roof, 14, 18),
+      in(side_window, 19, 20),
+      {21, 45, 0.057, 0.452, 0.244, 0.602},
+      {46, 49, 0.878, 0.957, 0.423, 0.625},
+      {50, 61, 0.570, 0.809, 0.606, 0.720},
+      {62, 107, 0.038, 0.460, 0.056, 0.181},
+      {108, 147, 0.269, 0.554, 0.634, 0.711},
+      in(door, 148, 151),
+      in(side_window, 152, 153),
+      in(door, 154, 155),
+      in(side_window, 156, 157),
+      in(door, 158, 159),
+      {160, 165, 0.359, 0.483, 0.523, 0.611},
+      in(rear_side, 166, 173),
+      in(rear_panel, 174, 174),
+      {175, 222, 0.860, 0.985, 0.011, 0.373},
+      in(rear_side, 223, 226),
+      in(rear_panel, 227, 231),
+      in(bumper, 232, 237),
+      {238, 269, 0.044, 0.136, 0.778, 0.871},
+      {270, 295, 0.591, 0.754, 0.823, 0.983},
+      in(bumper, 296, 301),
+  };
+  auto vs = dump("scr_mod_old_car", "mod_old_car");
+  ASSERT_EQ(vs.size(), 903u);
+  const double tol = 0.0015;
+  int covered = 0;
+  for (const Region& r : parts)
+    for (int t = r.first; t <= r.last; ++t, ++covered)
+      for (size_t k = 0; k < 3; ++k) {
+        const auto& v = vs[3 * size_t(t - 1) + k];
+        EXPECT_TRUE(v.u >= r.u0 - tol && v.u <= r.u1 + tol && v.v >= r.v0 - tol &&
+                    v.v <= r.v1 + tol)
+            << "triangle " << t << ": " << v.u << " " << v.v;
+      }
+  EXPECT_EQ(covered, 301);
+}
+
 TEST(HazardModels, EachCallReplacesTheGlobal) {
   using Script = void (*)();
   struct Case {
