@@ -1,0 +1,16 @@
+// The small shed with its door ajar, drawn with txt_house.
+#include "engine/globals.hpp"
+#include "engine/model_scripts.hpp"
+#include "models/buildings/small_shed.hpp"
+
+void scr_mod_small_shed() {
+  global.mod_small_shed = geo::write_model(small_shed::build(false), geo::Writer::normal_texture);
+}
+
+namespace {
+model run(const std::vector<double>&) {
+  scr_mod_small_shed();
+  return -1;
+}
+POBBEL_REGISTER_MODEL({"scr_mod_small_shed", "buildings", run, "txt_house", prim_triangle_list});
+}  // namespace
