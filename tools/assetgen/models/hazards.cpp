@@ -17,7 +17,7 @@ void each_pixel(Image& img, const std::function<RGBA(double u, double v)>& f) {
 }
 
 // Bright brushed steel, streaked along u, with a darker lip at the top and
-// bottom edges so wall slats and spikes read as separate pieces.
+// bottom edges so wall slats and spikes read as separate parts.
 bool make_metal(const std::string& path) {
   Image img(256, 256);
   Noise streak(201), spot(203);
