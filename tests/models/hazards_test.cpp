@@ -270,7 +270,11 @@ TEST(HazardModels, ShapesMatchTheirNumbers) {
 TEST(HazardModels, BladesStayInsideTheGuardAtEverySpin) {
   auto vs = dump("scr_mod_fan_blades", "mod_fan_blades");
   double reach = 0;
-  for (const auto& v : vs) reach = std::max(reach, std::hypot(v.y, v.z - 13));
+  for (const auto& v : vs) {
+    reach = std::max(reach, std::hypot(v.y, v.z - 13));
+    // Every blade faces the outlet side.
+    EXPECT_TRUE(v.nx >= -0.9935 - 1e-9 && v.nx <= -0.8571 + 1e-9) << v.nx;
+  }
   EXPECT_NEAR(reach, std::sqrt(148.0), 0.0005);
   // The lowest sweep stays above the ground; the roof slat at x 0 clears it.
   EXPECT_GT(13 - reach, 0.8);
