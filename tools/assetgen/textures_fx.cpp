@@ -9,21 +9,24 @@
 namespace assetgen {
 namespace {
 
-// Water frame f of 17: two noise layers drift by whole periods over the
-// cycle, so frame 17 would equal frame 0 and the animation loops.
+// Water frame f: the beach shows frames 0 to 15 in a cycle (frame 16 is
+// kept in the set but never shown, so it repeats frame 0). Two noise layers
+// drift by whole periods over the 16 frames, so the cycle loops. The water
+// is added onto the sea floor, so its colours stay dark except at the
+// crests: the soil shows through as under shallow water.
 bool water_frame(const std::string& path, int f) {
   const int n = 128;
   Image im(n, n);
   Noise a(201), b(202);
-  double t = f / 17.0;
+  double t = (f % 16) / 16.0;
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
       double u = x * 4.0 / n, v = y * 4.0 / n;
       double w1 = a.fractal(u + 4 * t, v, 4, 3), w2 = b.fractal(u, v + 4 * t, 4, 3);
       double w = (w1 + w2) / 2;
       double crest = std::clamp((w - 0.56) * 8, 0.0, 1.0);
-      RGBA c = mix(rgb(0x1E8FD6), rgb(0x47C1F0), std::clamp((w - 0.3) * 2.2, 0.0, 1.0));
-      im.set(x, y, mix(c, rgb(0xD8F6FF), crest * 0.8));
+      RGBA c = mix(rgb(0x002250), rgb(0x00447E), std::clamp((w - 0.3) * 2.2, 0.0, 1.0));
+      im.set(x, y, mix(c, rgb(0x4A8AA8), crest * 0.7));
     }
   return save(im, path);
 }
@@ -32,7 +35,7 @@ struct WaterReg {
   WaterReg() {
     for (int f = 0; f < 17; ++f)
       register_asset({"textures/spr_water_" + std::to_string(f) + ".png",
-                      "animated water surface, frame " + std::to_string(f) + " of 17", "base",
+                      "animated water surface (added over the sea floor), frame " + std::to_string(f) + " of 17", "base",
                       [f](const std::string& p) { return water_frame(p, f); }});
   }
 } water_reg;

@@ -106,11 +106,13 @@ ASSETGEN_REGISTER({"textures/txt_tar.png", "tar road surface (city world ground)
 bool soil(const std::string& path) {
   Image im(256, 256);
   im.set_wrap(true);
-  noise_fill(im, 51, 4, rgb(0xB08A5A), rgb(0xD1AE78), 4, 0.9);
+  // Darkish wet soil: the beach adds its water over it, which can only
+  // brighten, so the sea floor starts low.
+  noise_fill(im, 51, 4, rgb(0x6A5A3E), rgb(0x8C7650), 4, 0.9);
   scatter(im, 52, 90, [&](double x, double y, Rng& r) {
     double rr = r.range(1.5, 4);
-    im.fill_circle(x + 0.8, y + 0.8, rr, rgb(0x7A5C3A, 120));
-    im.fill_circle(x, y, rr, mix(rgb(0xC9B08A), rgb(0xE9DCC0), r.uni()));
+    im.fill_circle(x + 0.8, y + 0.8, rr, rgb(0x3E3222, 120));
+    im.fill_circle(x, y, rr, mix(rgb(0x9A8A6E), rgb(0xB8AA8C), r.uni()));
   });
   grain(im, 53, 64, 0.05);
   return save(im, path);
