@@ -167,3 +167,36 @@ TEST(FoodModels, FriesSampleTheImageCornerAndRepeatOverTheTray) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FoodModels, SandwichSlicesShareTheirWallsAndVertexColoursHoldPerPosition) {
+  auto vs = dump("scr_mod_sandwich", "mod_sandwich");
+  ASSERT_EQ(vs.size(), 579u);
+  // Crust triangles of the upper slice (the first 53) and of the lower one
+  // (the next 56): the same walls, 7.15 lower, with the same normals.
+  std::vector<size_t> upper, lower;
+  for (size_t t = 0; t < 109; ++t)
+    if (vs[3 * t].colour == 3432820) (t < 53 ? upper : lower).push_back(t);
+  ASSERT_EQ(upper.size(), 28u);
+  ASSERT_EQ(lower.size(), 28u);
+  for (size_t i = 0; i < upper.size(); ++i)
+    for (int k = 0; k < 3; ++k) {
+      const auto &a = vs[3 * upper[i] + k], &b = vs[3 * lower[i] + k];
+      EXPECT_TRUE(near(pos(b), V3{a.x, a.y, a.z - 7.15}, 0.0005));
+      EXPECT_TRUE(near(nrm(a), nrm(b), 0));
+    }
+  // Apple and hot dog: one colour per position.
+  for (auto [script, global] :
+       {std::pair{"scr_mod_apple", "mod_apple"}, std::pair{"scr_mod_hot_dog", "mod_hot_dog"}}) {
+    SCOPED_TRACE(script);
+    auto m = dump(script, global);
+    std::map<std::tuple<double, double, double>, double> colour;
+    for (auto& v : m) {
+      auto [it, fresh] = colour.try_emplace({v.x, v.y, v.z}, v.colour);
+      EXPECT_EQ(it->second, v.colour);
+    }
+  }
+}
+
+}  // namespace

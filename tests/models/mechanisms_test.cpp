@@ -156,6 +156,20 @@ TEST(MechanismModels, SwitchBuildsItsSparkleAndKeepsItsPartsApart) {
                              at(vs, {17.25, 2.25, 0}).size() + at(vs, {17.25, -2.25, 0}).size()));
 }
 
+TEST(MechanismModels, OnlyTheGatesPointsRiseAboveItsBars) {
+  auto vs = dump("scr_mod_gate", "mod_gate");
+  ASSERT_EQ(vs.size(), 603u);
+  int apexes = 0;
+  for (auto& v : vs) {
+    EXPECT_EQ(v.has_colour, false);
+    if (v.z > 48) {
+      EXPECT_EQ(v.z, 50);
+      ++apexes;
+    }
+  }
+  EXPECT_EQ(apexes, 21 * 3);
+}
+
 TEST(MechanismModels, GateShadowQuadsAreTheSameCornersExchanged) {
   auto h = dump("scr_mod_gate_shadow", "mod_gate_shadow");
   auto v = dump("scr_mod_gate_shadow_v", "mod_gate_shadow_v");

@@ -369,3 +369,25 @@ TEST(PickupModels, SharedQuadsAndFog) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PickupModels, StopWatchReachesPastItsCaseOnlyWithItsButtons) {
+  auto vs = dump("scr_mod_stop_watch", "mod_stop_watch");
+  ASSERT_EQ(vs.size(), 582u);
+  // The case, dial, back, inner wall, hands and glass (110 triangles) stay
+  // within ring E; each stem and button reaches out along its own axis.
+  auto reach = [&](size_t from, size_t to, double deg) {
+    double a = deg * 3.14159265358979 / 180, r = 0;
+    for (size_t i = from; i < to; ++i)
+      r = std::max(r, vs[i].x * std::cos(a) + vs[i].y * std::sin(a));
+    return r;
+  };
+  double far_case = 0;
+  for (size_t i = 0; i < 330; ++i) far_case = std::max(far_case, std::hypot(vs[i].x, vs[i].y));
+  EXPECT_NEAR(far_case, 36, 0.0005);
+  EXPECT_NEAR(reach(330, 456, -75), 47.25, 0.0005);
+  EXPECT_NEAR(reach(456, 582, -105), 44.4375, 0.0005);
+}
+
+}  // namespace
