@@ -128,6 +128,10 @@ class Entity {
   // Grid bookkeeping: the box last indexed and the query stamp.
   Box indexed_{};
   bool indexed_valid_ = false;
+  // What the indexed box was made from; unchanged inputs skip the rebuild.
+  double key_[5] = {};
+  Mask key_mask_{};
+  bool listed_masked_ = false;
   std::uint32_t stamp_ = 0;
   int slot_ = -1;  // index in the creation-order list
 };

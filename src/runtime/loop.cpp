@@ -1,6 +1,7 @@
 #include "runtime/loop.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "runtime/paths.hpp"
@@ -54,40 +55,54 @@ void run_phase(Handler h, Call fn) {
   w.reclaim();
 }
 
-void run_draw_phase(Handler h, Call fn) {
-  World& w = world();
+constexpr std::uint32_t kDrawBits = (1u << h_pre_draw) | (1u << h_draw_begin) | (1u << h_draw) |
+                                    (1u << h_post_draw) | (1u << h_overlay_begin) |
+                                    (1u << h_overlay) | (1u << h_overlay_end);
+
+// The instances that draw at all, gathered once per step; memory is not
+// reclaimed until every draw phase has run, so the pointers hold.
+struct Drawers {
   std::vector<Entity*> list;
-  for (Entity* e : w.instances())
-    if (e->alive() && e->active() && e->visible && e->object_index->has(h)) list.push_back(e);
-  std::stable_sort(list.begin(), list.end(), [](const Entity* a, const Entity* b) {
+  std::size_t seen = 0;  // store entries already looked at
+  void gather() {
+    const auto& all = world().instances();
+    for (; seen < all.size(); ++seen)
+      if (all[seen]->object_index->handlers & kDrawBits) list.push_back(all[seen]);
+  }
+};
+
+void run_draw_phase(Drawers& d, Handler h, Call fn) {
+  d.gather();
+  std::vector<Entity*> now;
+  for (Entity* e : d.list)
+    if (e->alive() && e->active() && e->visible && e->object_index->has(h)) now.push_back(e);
+  std::stable_sort(now.begin(), now.end(), [](const Entity* a, const Entity* b) {
     if (a->depth != b->depth) return a->depth > b->depth;
     return a->id < b->id;
   });
-  // Ids, not pointers: a draw handler may destroy or change others.
-  std::vector<int> ids;
-  ids.reserve(list.size());
-  for (Entity* e : list) ids.push_back(e->id);
-  for (int id : ids) {
-    Entity* e = w.find(id);
-    if (!e || !e->visible || !e->object_index->has(h)) continue;
+  World& w = world();
+  for (Entity* e : now) {
+    // A draw handler may destroy, deactivate or hide others.
+    if (!e->alive() || !e->active() || !e->visible) continue;
     (e->*fn)();
     w.touch(e);
   }
-  w.reclaim();
 }
 
 void run_timers() {
   World& w = world();
   const std::size_t n = w.instances().size();
   for (std::size_t i = 0; i < n; ++i) {
+    Entity* e = w.instances()[i];
     for (int a = 0; a < 12; ++a) {
-      Entity* e = w.instances()[i];
       if (!e->alive() || !e->active()) break;
       if (e->alarm[a] <= 0) continue;
       if (--e->alarm[a] == 0) {
         e->alarm[a] = -1;
         e->event_alarm(a);
-        w.touch(w.instances()[i]);
+        // The handler may have changed the instance's type.
+        e = w.instances()[i];
+        w.touch(e);
       }
     }
   }
@@ -120,6 +135,7 @@ void enter_room(int index, bool first) {
   s.room = index;
   s.room_steps = 0;
   const RoomRecord& r = rooms()[index];
+  w.set_bounds(r.width, r.height);
   const bool trailer = trailer_running();
   for (std::size_t i = 0; i < r.placements.size(); ++i) {
     const Placement& p = r.placements[i];
@@ -279,13 +295,15 @@ void game_step() {
   w.touch_all();
   run_phase(h_end_step, &Entity::end_step);
   if (hooks.begin_frame) hooks.begin_frame();
-  run_draw_phase(h_pre_draw, &Entity::pre_draw);
-  run_draw_phase(h_draw_begin, &Entity::draw_begin);
-  run_draw_phase(h_draw, &Entity::draw);
-  run_draw_phase(h_post_draw, &Entity::post_draw);
-  run_draw_phase(h_overlay_begin, &Entity::overlay_begin);
-  run_draw_phase(h_overlay, &Entity::overlay);
-  run_draw_phase(h_overlay_end, &Entity::overlay_end);
+  Drawers drawers;
+  run_draw_phase(drawers, h_pre_draw, &Entity::pre_draw);
+  run_draw_phase(drawers, h_draw_begin, &Entity::draw_begin);
+  run_draw_phase(drawers, h_draw, &Entity::draw);
+  run_draw_phase(drawers, h_post_draw, &Entity::post_draw);
+  run_draw_phase(drawers, h_overlay_begin, &Entity::overlay_begin);
+  run_draw_phase(drawers, h_overlay, &Entity::overlay);
+  run_draw_phase(drawers, h_overlay_end, &Entity::overlay_end);
+  w.reclaim();
   if (hooks.end_frame) hooks.end_frame();
   ++s.steps;
   ++s.room_steps;

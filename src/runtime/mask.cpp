@@ -31,9 +31,12 @@ OrientedBox Mask::place(double x, double y, double xscale, double yscale, double
   o.hw = (r - l) / 2;
   o.hh = (b - t) / 2;
   // Counter-clockwise on screen with y pointing down.
-  double a = angle * kPi / 180.0;
-  double c = std::cos(a), s = std::sin(a);
-  if (angle == 0) c = 1, s = 0;
+  double c = 1, s = 0;
+  if (angle != 0) {
+    double a = angle * kPi / 180.0;
+    c = std::cos(a);
+    s = std::sin(a);
+  }
   o.ux = c;
   o.uy = -s;
   o.vx = s;

@@ -43,6 +43,7 @@ struct Mask {
     return Mask{false, -ox, -oy, w - ox, h - oy};
   }
   static Mask empty() { return Mask{}; }
+  bool operator==(const Mask&) const = default;
 
   // The mask placed at (x, y) with scales and turn (degrees, counter-clockwise on screen).
   OrientedBox place(double x, double y, double xscale, double yscale, double angle) const;

@@ -16,9 +16,6 @@ int cell_of(double v) {
   return static_cast<int>(std::floor(v / kCell));
 }
 
-bool same(const Box& a, const Box& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 }  // namespace
 
 // ---- Entity helpers that need the world ----
@@ -93,6 +90,7 @@ Entity* World::change(Entity* e, const TypeInfo& type, bool perf) {
   std::unique_ptr<Entity> owned(type.make());
   Entity* n = owned.get();
   // Keep what the instance is, change what it does.
+  n->listed_masked_ = false;
   n->id = e->id;
   n->object_index = &type;
   n->x = e->x, n->y = e->y, n->xstart = e->xstart, n->ystart = e->ystart;
@@ -194,31 +192,69 @@ bool World::in_large(const Box& b) const {
          cell_of(b.bottom) - cell_of(b.top) >= kLargeCells;
 }
 
+World::Cell* World::cell_at(int cx, int cy, bool make) {
+  int dx = cx - dense_x0_, dy = cy - dense_y0_;
+  if (dx >= 0 && dy >= 0 && dx < dense_w_ && dy < dense_h_) return &dense_[dy * dense_w_ + dx];
+  if (make) return &cells_[key(cx, cy)];
+  auto it = cells_.find(key(cx, cy));
+  return it == cells_.end() ? nullptr : &it->second;
+}
+
+const World::Cell* World::cell_at(int cx, int cy) const {
+  int dx = cx - dense_x0_, dy = cy - dense_y0_;
+  if (dx >= 0 && dy >= 0 && dx < dense_w_ && dy < dense_h_) return &dense_[dy * dense_w_ + dx];
+  if (cells_.empty()) return nullptr;
+  auto it = cells_.find(key(cx, cy));
+  return it == cells_.end() ? nullptr : &it->second;
+}
+
+void World::set_bounds(double w, double h) {
+  constexpr double kMargin = 512;
+  int x0 = cell_of(-kMargin), y0 = cell_of(-kMargin);
+  int x1 = cell_of(std::max(w, 0.0) + kMargin), y1 = cell_of(std::max(h, 0.0) + kMargin);
+  if (x0 == dense_x0_ && y0 == dense_y0_ && x1 - x0 + 1 == dense_w_ && y1 - y0 + 1 == dense_h_)
+    return;
+  // Take every entry out under the old layout, then put them back.
+  std::vector<Entity*> back;
+  for (Entity* e : order_)
+    if (e->alive_ && e->indexed_valid_) {
+      grid_remove(e);
+      back.push_back(e);
+    }
+  dense_x0_ = x0, dense_y0_ = y0;
+  dense_w_ = x1 - x0 + 1, dense_h_ = y1 - y0 + 1;
+  dense_.assign(static_cast<std::size_t>(dense_w_) * dense_h_, Cell{});
+  cells_.clear();
+  for (Entity* e : back) grid_insert(e, e->indexed_);
+}
+
 void World::grid_insert(Entity* e, const Box& b) {
   e->indexed_ = b;
   e->indexed_valid_ = true;
+  ++indexed_count_;
   if (in_large(b)) {
     large_.push_back(e);
     return;
   }
   for (int cx = cell_of(b.left); cx <= cell_of(b.right); ++cx)
     for (int cy = cell_of(b.top); cy <= cell_of(b.bottom); ++cy)
-      cells_[key(cx, cy)].items.push_back(e);
+      cell_at(cx, cy, true)->items.push_back(e);
 }
 
 void World::grid_remove(Entity* e) {
   if (!e->indexed_valid_) return;
   const Box& b = e->indexed_;
   e->indexed_valid_ = false;
+  --indexed_count_;
   if (in_large(b)) {
     large_.erase(std::remove(large_.begin(), large_.end(), e), large_.end());
     return;
   }
   for (int cx = cell_of(b.left); cx <= cell_of(b.right); ++cx)
     for (int cy = cell_of(b.top); cy <= cell_of(b.bottom); ++cy) {
-      auto it = cells_.find(key(cx, cy));
-      if (it == cells_.end()) continue;
-      auto& v = it->second.items;
+      Cell* c = cell_at(cx, cy, false);
+      if (!c) continue;
+      auto& v = c->items;
       auto p = std::find(v.begin(), v.end(), e);
       if (p != v.end()) {
         *p = v.back();
@@ -229,14 +265,23 @@ void World::grid_remove(Entity* e) {
 
 void World::touch(Entity* e) {
   if (!e || !e->alive_) return;
-  OrientedBox s = e->shape();
-  if (!s.valid) {
+  if (e->mask.none) {
     if (e->indexed_valid_) grid_remove(e);
     return;
   }
-  Box b = s.bounds();
+  if (!e->listed_masked_) {
+    e->listed_masked_ = true;
+    masked_.push_back(e);
+  }
+  if (e->indexed_valid_ && e->key_[0] == e->x && e->key_[1] == e->y &&
+      e->key_[2] == e->image_xscale && e->key_[3] == e->image_yscale &&
+      e->key_[4] == e->image_angle && e->key_mask_ == e->mask)
+    return;
+  e->key_[0] = e->x, e->key_[1] = e->y, e->key_[2] = e->image_xscale;
+  e->key_[3] = e->image_yscale, e->key_[4] = e->image_angle;
+  e->key_mask_ = e->mask;
+  Box b = e->shape().bounds();
   if (e->indexed_valid_) {
-    if (same(b, e->indexed_)) return;
     // Still in the same cells: only the stored box changes.
     const Box& o = e->indexed_;
     if (!in_large(o) && !in_large(b) && cell_of(o.left) == cell_of(b.left) &&
@@ -251,8 +296,10 @@ void World::touch(Entity* e) {
 }
 
 void World::touch_all() {
-  for (Entity* e : order_)
-    if (e->alive_) touch(e);
+  // Instances that never had a mask cannot have moved into the grid; one
+  // given a mask by other code joins when it is next touched itself.
+  for (std::size_t i = 0; i < masked_.size(); ++i)
+    if (masked_[i]->alive_) touch(masked_[i]);
 }
 
 template <class F>
@@ -269,17 +316,16 @@ void World::candidates(const Box& q, const TypeInfo* type, const Entity* notme, 
     if (!visit(e)) return;
   int x0 = cell_of(q.left), x1 = cell_of(q.right), y0 = cell_of(q.top), y1 = cell_of(q.bottom);
   // A query larger than the grid's reach walks everything indexed instead.
-  if (static_cast<long>(x1 - x0 + 1) * (y1 - y0 + 1) > static_cast<long>(cells_.size())) {
-    for (const auto& [k, cell] : cells_)
-      for (Entity* e : cell.items)
-        if (!visit(e)) return;
+  if (static_cast<long>(x1 - x0 + 1) * (y1 - y0 + 1) > 4L * indexed_count_ + 16) {
+    for (Entity* e : order_)
+      if (e->indexed_valid_ && !visit(e)) return;
     return;
   }
   for (int cx = x0; cx <= x1; ++cx)
     for (int cy = y0; cy <= y1; ++cy) {
-      auto it = cells_.find(key(cx, cy));
-      if (it == cells_.end()) continue;
-      for (Entity* e : it->second.items)
+      const Cell* c = cell_at(cx, cy);
+      if (!c) continue;
+      for (Entity* e : c->items)
         if (!visit(e)) return;
     }
 }
@@ -433,6 +479,9 @@ void World::reclaim() {
     order_[w++] = e;
   }
   order_.resize(w);
+  masked_.erase(
+      std::remove_if(masked_.begin(), masked_.end(), [](Entity* e) { return !e->alive_; }),
+      masked_.end());
   // Free every object that is no longer in the list.
   std::size_t k = 0;
   for (std::size_t i = 0; i < owned_.size(); ++i) {
@@ -466,7 +515,9 @@ void World::clear_all() {
   }
   by_id_.clear();
   cells_.clear();
+  for (Cell& c : dense_) c.items.clear();
   large_.clear();
+  indexed_count_ = 0;
   dirty_ = true;
   reclaim();
 }

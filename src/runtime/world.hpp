@@ -84,6 +84,8 @@ class World {
                          const Entity* notme);
   void activate_region(double left, double top, double width, double height, bool inside);
 
+  // Sizes the grid's fast area to a room of w x h units.
+  void set_bounds(double w, double h);
   // Re-indexes one instance after it moved, or every instance.
   void touch(Entity* e);
   void touch_all();
@@ -111,6 +113,8 @@ class World {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32) |
            static_cast<std::uint32_t>(cy);
   }
+  Cell* cell_at(int cx, int cy, bool make);
+  const Cell* cell_at(int cx, int cy) const;
   void grid_insert(Entity* e, const Box& b);
   void grid_remove(Entity* e);
   bool in_large(const Box& b) const;
@@ -124,7 +128,13 @@ class World {
   std::vector<std::unique_ptr<Entity>> owned_;
   std::vector<std::unique_ptr<Entity>> graveyard_;
   std::unordered_map<int, Entity*> by_id_;
+  // Cells over the room (and a margin) in one array; the rest in a map.
+  std::vector<Cell> dense_;
+  int dense_x0_ = 0, dense_y0_ = 0, dense_w_ = 0, dense_h_ = 0;
   std::unordered_map<std::uint64_t, Cell> cells_;
+  int indexed_count_ = 0;
+  // Instances that have had a mask: the ones touch_all must look at.
+  std::vector<Entity*> masked_;
   std::vector<Entity*> large_;
   mutable std::uint32_t stamp_ = 0;
   int next_id_ = first_instance_id;
