@@ -108,6 +108,7 @@ enum Handler : int {
   h_count
 };
 
+// A type's own record; a child takes handlers from its parent, not these.
 struct TypeSpec {
   Mask mask = {};
   std::vector<Field> fields = {};

@@ -1,0 +1,177 @@
+// pobbel-sim's harness: options, the way to --room N through start-up,
+// step counting from the first step in that room, and the prints.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/loop.hpp"
+#include "runtime/options.hpp"
+#include "runtime/printables.hpp"
+#include "runtime/room.hpp"
+#include "runtime/sim.hpp"
+#include "runtime/types.hpp"
+#include "runtime/world.hpp"
+
+namespace {
+
+// Start-up as the game does it: a few steps in room 0, then on to the room
+// the harness asked for (or the profile select).
+struct obj_startup_sim_test : rt::Entity {
+  void create() override { alarm[1] = 3; }
+  void alarm_1() override {
+    int target = rt::run_options().start_room;
+    rt::room_goto(target >= 0 ? target : 1);
+  }
+};
+RT_TYPE(obj_startup_sim_test, rt::Entity);
+
+struct obj_counter_sim_test : rt::Entity {
+  int steps = 0;
+  double level = 0;
+  std::string label = "a \"b\"";
+  void step() override { ++steps; }
+};
+RT_TYPE(obj_counter_sim_test, rt::Entity,
+        {.fields = {rt::field("steps", &obj_counter_sim_test::steps),
+                    rt::field("level", &obj_counter_sim_test::level),
+                    rt::field("label", &obj_counter_sim_test::label)},
+         .depth = -5});
+struct obj_counter_child_sim_test : obj_counter_sim_test {
+  bool dark = true;
+};
+RT_TYPE(obj_counter_child_sim_test, obj_counter_sim_test,
+        {.fields = {rt::field("dark", &obj_counter_child_sim_test::dark)}});
+
+int run(const std::vector<std::string>& args, std::string& out, std::string& err,
+        const std::string& script = "") {
+  rt::SimOptions o;
+  std::string error;
+  if (!rt::sim_parse_args(args, o, error)) {
+    err = error;
+    return -1;
+  }
+  o.input_text = script;
+  std::ostringstream so, se;
+  int rc = rt::sim_run(o, so, se);
+  out = so.str();
+  err = se.str();
+  return rc;
+}
+
+class SimTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rt::game_shutdown();
+    rt::rooms_reset();
+    rt::Placement startup;
+    startup.type = "obj_startup_sim_test";
+    rt::rooms()[0].placements = {startup};
+    rt::Placement counter;
+    counter.type = "obj_counter_sim_test";
+    counter.x = 64;
+    counter.y = 32.5;
+    counter.settings = {{"level", 12.0}};
+    rt::Placement child = counter;
+    child.type = "obj_counter_child_sim_test";
+    child.x = 0;
+    rt::rooms()[14].placements = {counter, child};
+  }
+  void TearDown() override { rt::game_shutdown(); }
+};
+
+TEST_F(SimTest, RoomOptionRunsStartUpThenCountsStepsFromTheRoom) {
+  std::string out, err;
+  ASSERT_EQ(
+      run({"--room", "14", "--steps", "5", "--print", "room", "--print", "instances"}, out, err), 0)
+      << err;
+  // Ids: the start-up entity took 100001; room 14's start at 100002.
+  EXPECT_EQ(out,
+            "14\n"
+            "obj_counter_sim_test 100002 64 32.5 -5 1 steps=5 level=12 label=\"a \\\"b\\\"\"\n"
+            // A child type has its own record: its depth is its own (0).
+            "obj_counter_child_sim_test 100003 0 32.5 0 1 steps=5 level=12 "
+            "label=\"a \\\"b\\\"\" dark=1\n");
+  ASSERT_EQ(run({"--room", "14", "--steps", "2", "--print", "instances=obj_counter_child_sim_test"},
+                out, err),
+            0);
+  EXPECT_EQ(out.rfind("obj_counter_child_sim_test 100003 ", 0), 0u) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
+  // Without --room the game starts in room 0 and start-up goes on to room 1.
+  ASSERT_EQ(run({"--steps", "2", "--print", "room"}, out, err), 0);
+  EXPECT_EQ(out, "0\n");
+  ASSERT_EQ(run({"--steps", "3", "--print", "room"}, out, err), 0);
+  EXPECT_EQ(out, "1\n");
+}
+
+TEST_F(SimTest, RoomWithoutStartUpContentIsEnteredDirectly) {
+  rt::rooms()[0].placements.clear();
+  std::string out, err;
+  ASSERT_EQ(run({"--room", "14", "--steps", "1", "--print", "instances"}, out, err), 0);
+  EXPECT_NE(out.find("obj_counter_sim_test 100001 64 32.5 -5 1 steps=1"), std::string::npos) << out;
+}
+
+TEST_F(SimTest, OptionsAreStoredForTheGame) {
+  std::string out, err;
+  ASSERT_EQ(run({"--save-dir", "some/dir", "--profile", "3", "--size", "800x600", "--platform",
+                 "android", "--seed", "77", "--steps", "0"},
+                out, err),
+            0);
+  EXPECT_EQ(rt::save_dir_override(), "some/dir");
+  EXPECT_EQ(rt::run_options().start_profile, 3);
+  EXPECT_EQ(rt::run_options().width, 800);
+  EXPECT_EQ(rt::run_options().height, 600);
+  EXPECT_TRUE(rt::run_options().headless);
+  EXPECT_TRUE(rt::platform_is(rt::PlatformKind::android));
+  rt::platform_reset();
+  rt::set_save_dir_override("");
+}
+
+TEST_F(SimTest, GlobalsPrintSortedWithArrays) {
+  double coins = 12;
+  rt::print_register_number("zz_sim_coins", [&] { return coins; });
+  rt::print_register_array("zz_sim_food", [] { return std::vector<double>{1, 0, 0.5}; });
+  rt::print_register_text("zz_sim_name", [] { return std::string("Pobbel"); });
+  std::string out, err;
+  ASSERT_EQ(run({"--steps", "1", "--print", "globals"}, out, err), 0);
+  EXPECT_NE(out.find("global.zz_sim_coins=12\n"
+                     "global.zz_sim_food[0]=1\n"
+                     "global.zz_sim_food[1]=0\n"
+                     "global.zz_sim_food[2]=0.5\n"
+                     "global.zz_sim_name=\"Pobbel\"\n"),
+            std::string::npos)
+      << out;
+}
+
+TEST_F(SimTest, BadOptionsAndInputAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--room", "61"}, "bad room '61' (0 to 60)"},
+      {{"--room"}, "--room needs a value"},
+      {{"--steps", "-1"}, "bad step count '-1'"},
+      {{"--platform", "amiga"}, "unknown platform 'amiga'"},
+      {{"--size", "800"}, "bad size '800' (WxH)"},
+      {{"--profile", "5"}, "bad profile '5' (1 to 4)"},
+      {{"--print", "everything"},
+       "unknown --print 'everything' (globals, instances, instances=TYPE, texts, room)"},
+      {{"--screenshot", "5"}, "bad screenshot '5' (STEP:FILE.png)"},
+      {{"--fast"}, "unknown option '--fast'"},
+  };
+  for (const Case& c : cases) {
+    std::string out, err;
+    EXPECT_EQ(run(c.args, out, err), -1);
+    EXPECT_EQ(err, c.message);
+  }
+  std::string out, err;
+  EXPECT_EQ(run({"--steps", "3"}, out, err, "0 key_down 37\nbanana\n"), 2);
+  EXPECT_NE(err.find("input:2:"), std::string::npos) << err;
+  EXPECT_EQ(run({"--input", "no/such/file.txt"}, out, err), 2);
+  EXPECT_EQ(err, "pobbel-sim: cannot read no/such/file.txt\n");
+}
+
+}  // namespace
