@@ -20,3 +20,22 @@ model* global_model_by_name(std::string_view name) {
     if (name == e.name) return &(global.*e.member);
   return nullptr;
 }
+
+namespace {
+const GlobalTextureEntry kTextureEntries[] = {
+#define POBBEL_TEXTURE_ENTRY(name) {#name, &GlobalTextures::name},
+    POBBEL_TEXTURE_GLOBALS(POBBEL_TEXTURE_ENTRY)
+#undef POBBEL_TEXTURE_ENTRY
+};
+}  // namespace
+
+const GlobalTextureEntry* global_texture_entries(int& count) {
+  count = static_cast<int>(sizeof(kTextureEntries) / sizeof(kTextureEntries[0]));
+  return kTextureEntries;
+}
+
+texture* global_texture_by_name(std::string_view name) {
+  for (const auto& e : kTextureEntries)
+    if (name == e.name) return &(global.*e.member);
+  return nullptr;
+}

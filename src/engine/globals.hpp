@@ -5,6 +5,7 @@
 
 #include "engine/global_gamepads.hpp"
 #include "engine/global_models.hpp"
+#include "engine/global_textures.hpp"
 #include "engine/model.hpp"
 #include "engine/store_globals.hpp"
 
@@ -14,7 +15,15 @@ struct GlobalModels {
 #undef POBBEL_DECLARE_MODEL
 };
 
-struct Global : GlobalModels, StoreGlobals, GlobalGamepads {};
+struct GlobalTextures {
+#define POBBEL_DECLARE_TEXTURE(name) texture name = -1;
+  POBBEL_TEXTURE_GLOBALS(POBBEL_DECLARE_TEXTURE)
+#undef POBBEL_DECLARE_TEXTURE
+  texture txt_water[17] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  texture txt_food[6] = {-1, -1, -1, -1, -1, -1};
+};
+
+struct Global : GlobalModels, GlobalTextures, StoreGlobals, GlobalGamepads {};
 
 extern Global global;
 
@@ -25,3 +34,11 @@ struct GlobalModelEntry {
   model GlobalModels::*member;
 };
 const GlobalModelEntry* global_model_entries(int& count);
+
+// The same over the scalar texture handles ("txt_grass" -> &global.txt_grass).
+texture* global_texture_by_name(std::string_view name);
+struct GlobalTextureEntry {
+  const char* name;
+  texture GlobalTextures::*member;
+};
+const GlobalTextureEntry* global_texture_entries(int& count);
