@@ -44,7 +44,6 @@ model build(const std::vector<double>& args) {
     c.v = 0.37 - 0.07 * (i - 4);
     return c;
   };
-  geo::TriList rim_list;
   auto wedge = [&](int i) { list.add(face(i + 1), centre, face(i), -2); };
   for (int i = 0; i < 4; ++i) wedge(i);
   std::vector<size_t> rim_tris;
