@@ -250,7 +250,10 @@ model build(const std::vector<double>&) {
   for (int i = 0; i < 3; ++i) back_strip(list, xs[i], false, kBack + i);
   for (int i = 0; i < 3; ++i) back_cap(list, xs[i], false, kBack + i);
 
-  // Box faces keep their axis normals; the curved parts shade smooth.
+  // Box faces keep their axis normals; the curved parts shade smooth. A
+  // back cushion's front and back halves are one part, so their shared side
+  // points and pole blend both; that holds at the lower side corners and the
+  // upper +x side point too, where any normal of the corner's faces would do.
   for (auto& t : list.tris())
     if (t.group < 0) {
       Vec3 n = geo::face_normal(t.c[0].p, t.c[1].p, t.c[2].p);
