@@ -1,0 +1,6 @@
+// The plant and tree models as the game draws them, against the reference sheet.
+#include <gtest/gtest.h>
+
+#include "support/sheet_check.hpp"
+
+TEST(ContactSheet, Plants) { EXPECT_TRUE(contact_sheet_matches_reference("plants")); }
