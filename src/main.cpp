@@ -1,12 +1,18 @@
-// Pobbel the Mottlepuff: the game's entry. Runs the step loop at 30 steps
-// per second until the game ends.
+// Pobbel the Mottlepuff: the game's entry. Opens the window, then runs the
+// step loop at 30 steps per second until the game ends.
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <string>
 #include <thread>
 
+#include "runtime/input/input.hpp"
 #include "runtime/loop.hpp"
+#include "runtime/options.hpp"
 #include "runtime/random.hpp"
+#include "runtime/render/renderer.hpp"
 #include "runtime/room.hpp"
+#include "runtime/services.hpp"
 
 namespace {
 volatile std::sig_atomic_t g_interrupted = 0;
@@ -18,13 +24,25 @@ void on_interrupt(int) {
 int main(int argc, char** argv) {
   std::signal(SIGINT, on_interrupt);
   std::signal(SIGTERM, on_interrupt);
+  rt::render::InitOptions window;
+  window.width = rt::run_options().width;
+  window.height = rt::run_options().height;
+  window.visible = true;
+  std::string error;
+  if (!rt::render::init(window, &error)) {
+    std::fprintf(stderr, "Pobbel the Mottlepuff: %s\n", error.c_str());
+    return 1;
+  }
+  rt::input::init();
+  rt::install_services();
+  rt::loop_hooks().end_frame = [] { rt::render::present(); };
   rt::randomize();
   rt::game_begin();
   using clock = std::chrono::steady_clock;
   const auto period = std::chrono::nanoseconds(1000000000LL / rt::room_speed);
   auto next = clock::now();
   while (rt::game_running()) {
-    if (g_interrupted) rt::game_end();
+    if (g_interrupted || rt::input::quit_requested()) rt::game_end();
     rt::game_step();
     next += period;
     auto now = clock::now();
@@ -32,5 +50,7 @@ int main(int argc, char** argv) {
     if (next < now - period * 4) next = now;
     std::this_thread::sleep_until(next);
   }
+  rt::input::shutdown();
+  rt::render::shutdown();
   return 0;
 }

@@ -5,12 +5,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/input/input.hpp"
 #include "runtime/input/script.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/options.hpp"
+#include "runtime/physics/physics.hpp"
 #include "runtime/printables.hpp"
 #include "runtime/random.hpp"
 #include "runtime/room.hpp"
+#include "runtime/services.hpp"
 #include "runtime/sim_hooks.hpp"
 #include "runtime/world.hpp"
 
@@ -167,6 +170,9 @@ int sim_run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     return 2;
   }
 
+  input::reset();
+  phys::world().clear();
+  install_services();
   game_begin();
   if (o.room >= 0 && room() != o.room) {
     // Start-up takes the game to the room; a game without start-up content

@@ -22,8 +22,11 @@
 
 namespace rt {
 
-// Described by the physics world (physics/); a type without one has no body.
-struct BodyDef;
+namespace phys {
+// The physics world's body description (physics/physics.hpp); a type
+// without one has no body.
+struct BodyDesc;
+}  // namespace phys
 
 // A value that a placement setting carries: a number or a text.
 struct FieldValue {
@@ -112,7 +115,7 @@ enum Handler : int {
 struct TypeSpec {
   Mask mask = {};
   std::vector<Field> fields = {};
-  const BodyDef* body = nullptr;
+  const phys::BodyDesc* body = nullptr;
   // Drawing depth that instances start with.
   double depth = 0;
   bool persistent = false;
@@ -123,7 +126,7 @@ struct TypeInfo {
   std::string name;
   const TypeInfo* parent = nullptr;
   Mask mask;
-  const BodyDef* body = nullptr;
+  const phys::BodyDesc* body = nullptr;
   std::vector<Field> fields;  // this type's own; lookups walk up the parents
   double depth = 0;
   bool persistent = false;
