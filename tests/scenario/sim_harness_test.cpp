@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/input/input.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/options.hpp"
 #include "runtime/printables.hpp"
@@ -44,6 +45,18 @@ struct obj_counter_child_sim_test : obj_counter_sim_test {
 };
 RT_TYPE(obj_counter_child_sim_test, obj_counter_sim_test,
         {.fields = {rt::field("dark", &obj_counter_child_sim_test::dark)}});
+
+// Notes the steps (counted in its room) at which the left arrow was pressed.
+struct obj_keys_sim_test : rt::Entity {
+  int steps = 0;
+  std::string pressed_at;
+  void step() override {
+    if (rt::input::key_pressed(37)) pressed_at += std::to_string(steps) + ";";
+    ++steps;
+  }
+};
+RT_TYPE(obj_keys_sim_test, rt::Entity,
+        {.fields = {rt::field("pressed_at", &obj_keys_sim_test::pressed_at)}});
 
 int run(const std::vector<std::string>& args, std::string& out, std::string& err,
         const std::string& script = "") {
@@ -104,6 +117,25 @@ TEST_F(SimTest, RoomOptionRunsStartUpThenCountsStepsFromTheRoom) {
   EXPECT_EQ(out, "0\n");
   ASSERT_EQ(run({"--steps", "3", "--print", "room"}, out, err), 0);
   EXPECT_EQ(out, "1\n");
+}
+
+TEST_F(SimTest, InputEventsArriveAtTheirStepsCountedFromTheRoom) {
+  rt::Placement keys;
+  keys.type = "obj_keys_sim_test";
+  rt::rooms()[20].placements = {keys};
+  const std::string script =
+      "# presses of the left arrow\n"
+      "4 key_down 37\n"
+      "1 key_down 37   # out of order in the file is fine\n"
+      "2 key_up 37\n"
+      "5 key_up 37\n"
+      "40 key_down 37\n";  // after the last step: never applied
+  std::string out, err;
+  ASSERT_EQ(run({"--room", "20", "--steps", "8", "--print", "instances=obj_keys_sim_test"}, out,
+                err, script),
+            0)
+      << err;
+  EXPECT_NE(out.find("pressed_at=\"1;4;\""), std::string::npos) << out;
 }
 
 TEST_F(SimTest, RoomWithoutStartUpContentIsEnteredDirectly) {
