@@ -189,6 +189,15 @@ TEST(AssetsFiles, EverySoundEffectIsSixteenBitPcmAndPositionalOnesAreMono) {
     EXPECT_GE(w.rate, 22050) << e;
     EXPECT_GT(w.frames, size_t(w.rate) / 50) << e << " is shorter than 20 ms";
     if (positional.count(e)) EXPECT_EQ(w.channels, 1) << e;
+    // Audible: a generator fault (a filter that blew up) writes silence or
+    // a flat line.
+    double sum = 0;
+    for (int16_t v : w.samples) sum += double(v) * v;
+    double moved = 0;
+    for (size_t i = 1; i < w.samples.size(); ++i)
+      moved += std::abs(w.samples[i] - w.samples[i - 1]);
+    EXPECT_GT(std::sqrt(sum / std::max<size_t>(1, w.samples.size())), 300) << e;
+    EXPECT_GT(moved / std::max<size_t>(1, w.samples.size()), 10) << e << " is a flat line";
     // Loops hold at least a second, so their repeat is not heard as a buzz.
     if (positional.count(e)) EXPECT_GE(w.frames, size_t(w.rate)) << e;
   }
@@ -242,6 +251,9 @@ TEST(AssetsFiles, MusicTracksAreVorbisLoopsOfAboutAMinuteOrMore) {
     EXPECT_GE(s, 59.5) << t;
     EXPECT_LE(s, 120) << t;
     EXPECT_TRUE(channels == 1 || channels == 2) << t;
+    // Vorbis spends next to nothing on silence: a track that came out silent
+    // (a generator fault) is a few kilobytes a minute.
+    EXPECT_GT(fs::file_size(kAssets / "music" / (std::string(t) + ".ogg")) / s, 4000) << t;
   }
   // The credits name every track we ship, its composer and its licence.
   std::string credits = read_file(kAssets / "music" / "CREDITS.txt");

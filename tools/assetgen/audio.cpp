@@ -3,6 +3,7 @@
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -32,7 +33,19 @@ static void put32(std::string& b, uint32_t v) {
   put16(b, v & 0xFFFF), put16(b, v >> 16);
 }
 
+// A filter that blew up leaves NaN or infinity; such a sound is an error,
+// not a silent file.
+static bool finite(const Sound& s, const std::string& path) {
+  for (float v : s.samples)
+    if (!std::isfinite(v)) {
+      std::fprintf(stderr, "pobbel-assetgen: %s has samples that are not numbers\n", path.c_str());
+      return false;
+    }
+  return true;
+}
+
 bool save_wav(const std::string& path, const Sound& s) {
+  if (!finite(s, path)) return false;
   std::string b;
   uint32_t data = uint32_t(s.samples.size() * 2);
   b += "RIFF";
@@ -55,6 +68,7 @@ bool save_wav(const std::string& path, const Sound& s) {
 }
 
 bool save_ogg(const std::string& path, const Sound& s, float quality, int serial) {
+  if (!finite(s, path)) return false;
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   vorbis_info vi;

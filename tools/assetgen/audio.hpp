@@ -2,6 +2,7 @@
 // Sample buffers, a few filters and the two file writers of the sound
 // generators: 16-bit PCM WAV and Ogg Vorbis (with a fixed stream serial so
 // the same samples always give the same bytes).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -58,14 +59,19 @@ class Rng {
   uint64_t s_;
 };
 
-// Two-pole state-variable filter (Chamberlin); low, band and high outputs.
+// Two-pole state-variable filter in the trapezoidal (zero-delay feedback)
+// form, stable at every cutoff and q; low, band and high outputs.
 struct Svf {
   double low = 0, band = 0, high = 0;
+  double ic1 = 0, ic2 = 0;
   void run(double in, double cutoff_hz, double q, int rate) {
-    double f = 2 * std::sin(kPi * std::min(cutoff_hz, rate / 6.0) / rate);
-    low += f * band;
-    high = in - low - band / q;
-    band += f * high;
+    double g = std::tan(kPi * std::min(cutoff_hz, rate * 0.45) / rate), k = 1 / q;
+    double a1 = 1 / (1 + g * (g + k)), a2 = g * a1, a3 = g * a2;
+    double v3 = in - ic2;
+    double v1 = a1 * ic1 + a2 * v3, v2 = ic2 + a2 * ic1 + a3 * v3;
+    ic1 = 2 * v1 - ic1;
+    ic2 = 2 * v2 - ic2;
+    low = v2, band = v1, high = in - k * v1 - v2;
   }
 };
 

@@ -35,6 +35,7 @@ struct Mood {
   double swing;  // 0 straight, 0.33 for a shuffle
   uint64_t seed;
   int serial;
+  double factor;  // the loudness factor the game applies to this track
 };
 
 double midi_hz(double m) {
@@ -204,6 +205,14 @@ void drum(Track& t, double at_beat, int kind, double vel, Rng& rng) {
         t.add(start + i, v * 0.8, v);
       }
       break;
+    case 6:  // crash: long bright noise
+      for (long i = 0; i < long(1.6 * kRate); ++i) {
+        double tt = double(i) / kRate;
+        f.run(rng.noise(), 6000, 1.0, kRate);
+        double v = f.high * std::exp(-tt * 2.5) * vel * 0.4;
+        t.add(start + i, v, v * 0.85);
+      }
+      break;
     case 3:  // hand drum: low and high tones
     case 5:
       for (long i = 0; i < long(0.25 * kRate); ++i) {
@@ -357,7 +366,11 @@ Sound compose(const Mood& m) {
       if (m.bass == Bass::offbeat)  // the skank chords on the off beats
         for (int k = 0; k < 4; ++k)
           for (int c : ch) note(t, b0 + k + 0.5, 0.3, midi_hz(c), 0.05, Lead::pluck, 0.25, r);
-      // Drums.
+      // Drums; a crash opens each section and a fill closes it.
+      bool hands = m.drums == Drums::hand || m.drums == Drums::soft;
+      if (bar == 0 && !hands) drum(t, b0, 6, 0.5, r);
+      if (bar == 7)
+        for (int k = 0; k < 4; ++k) drum(t, b0 + 2 + k * 0.5, hands ? 5 : 1, 0.2 + 0.08 * k, r);
       for (int e = 0; e < 8; ++e) {
         double at = b0 + swing_at(e);
         bool down = e % 2 == 0;
@@ -414,7 +427,15 @@ Sound compose(const Mood& m) {
         }
     for (size_t k = 0; k < wet.size(); ++k) t.s.samples[k] = dry.samples[k] + 0.5f * wet[k];
   }
-  normalize(t.s, 0.85);
+  // Level: the game plays each track at its own factor of the music volume
+  // (0.36 for the city up to 1 for the desert and the beach), so each is
+  // mixed to the loudness that factor makes even with the others; a soft
+  // limiter catches the peaks.
+  double sum = 0;
+  for (float v : t.s.samples) sum += double(v) * v;
+  double rms = std::sqrt(sum / double(t.s.samples.size()));
+  double target = 0.2 * 0.36 / m.factor;
+  for (float& v : t.s.samples) v = float(0.95 * std::tanh(v * target / rms / 0.95));
   return t.s;
 }
 
@@ -441,7 +462,8 @@ const std::vector<Mood>& moods() {
        false,
        0,
        1001,
-       5001},
+       5001,
+       0.68},
       {"snd_music_2",
        "Sands of Giza",
        "world 2, the desert of Giza",
@@ -457,7 +479,8 @@ const std::vector<Mood>& moods() {
        false,
        0,
        1002,
-       5002},
+       5002,
+       1},
       {"snd_music_3",
        "Bells in the Snow",
        "world 3, the snowy monastery",
@@ -473,7 +496,8 @@ const std::vector<Mood>& moods() {
        true,
        0,
        1003,
-       5003},
+       5003,
+       0.8},
       {"snd_music_4",
        "Rush Hour Stroll",
        "world 4, the city",
@@ -489,7 +513,8 @@ const std::vector<Mood>& moods() {
        false,
        0.33,
        1004,
-       5004},
+       5004,
+       0.36},
       {"snd_music_5",
        "Sandcastle Calypso",
        "world 5, the beach",
@@ -505,7 +530,8 @@ const std::vector<Mood>& moods() {
        false,
        0,
        1005,
-       5005},
+       5005,
+       1},
       {"snd_music_6",
        "First Light in the Woods",
        "world 6, the forest at dawn, and the first bonus room",
@@ -521,7 +547,8 @@ const std::vector<Mood>& moods() {
        true,
        0,
        1006,
-       5006},
+       5006,
+       0.67},
       {"snd_music_7",
        "Hay Bale Hoedown",
        "world 7, the ranch",
@@ -537,7 +564,8 @@ const std::vector<Mood>& moods() {
        false,
        0.33,
        1007,
-       5007},
+       5007,
+       0.5},
       {"snd_music_trailer",
        "Pobbel on the Run",
        "the promo trailer and the bonus rooms",
@@ -553,7 +581,8 @@ const std::vector<Mood>& moods() {
        true,
        0,
        1008,
-       5008},
+       5008,
+       0.75},
   };
   return m;
 }

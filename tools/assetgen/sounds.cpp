@@ -125,22 +125,33 @@ struct Reg {
       thud(s, 0.0, 180, 90, 0.1, 0.5);
       return s;
     });
-    reg("snd_bush_1", "the dog rustles through a bush, corn or a tree", [] {
-      Sound s(kRate, 1, 0.5);
-      for (int k = 0; k < 6; ++k) noise_burst(s, k * 0.07, 0.12, 3500, 0.8, 0.6 - k * 0.06, 20 + k);
-      return s;
-    });
-    reg("snd_bush_2", "the dog rustles through a bush, corn or a tree", [] {
-      Sound s(kRate, 1, 0.4);
-      for (int k = 0; k < 5; ++k) noise_burst(s, k * 0.06, 0.1, 4200, 0.8, 0.6 - k * 0.08, 30 + k);
-      return s;
-    });
-    reg("snd_coin", "a coin is taken", [] {
-      Sound s(kRate, 1, 0.5);
-      bell(s, 0, 1318.5, 0.12, 0.6);    // E6
-      bell(s, 0.07, 1975.5, 0.4, 0.7);  // B6
-      return s;
-    });
+    reg(
+        "snd_bush_1", "the dog rustles through a bush, corn or a tree",
+        [] {
+          Sound s(kRate, 1, 0.5);
+          for (int k = 0; k < 6; ++k)
+            noise_burst(s, k * 0.07, 0.12, 3500, 0.8, 0.6 - k * 0.06, 20 + k);
+          return s;
+        },
+        0.6);
+    reg(
+        "snd_bush_2", "the dog rustles through a bush, corn or a tree",
+        [] {
+          Sound s(kRate, 1, 0.4);
+          for (int k = 0; k < 5; ++k)
+            noise_burst(s, k * 0.06, 0.1, 4200, 0.8, 0.6 - k * 0.08, 30 + k);
+          return s;
+        },
+        0.6);
+    reg(
+        "snd_coin", "a coin is taken",
+        [] {
+          Sound s(kRate, 1, 0.5);
+          bell(s, 0, 1318.5, 0.12, 0.6);    // E6
+          bell(s, 0.07, 1975.5, 0.4, 0.7);  // B6
+          return s;
+        },
+        0.75);
     reg(
         "snd_explode", "an explosion",
         [] {
@@ -203,28 +214,40 @@ struct Reg {
       bell(s, 0.45, 2093, 0.9, 0.25);
       return s;
     });
-    reg("snd_button", "click of a floor button or card button", [] {
-      Sound s(kRate, 1, 0.12);
-      noise_burst(s, 0, 0.015, 4000, 2, 0.8, 100, 0.004);
-      tone(s, 0, 1400, 0.06, 0.5);
-      return s;
-    });
-    reg("snd_button_2", "click of a floor button or card button", [] {
-      Sound s(kRate, 1, 0.12);
-      noise_burst(s, 0, 0.015, 3200, 2, 0.8, 101, 0.004);
-      tone(s, 0, 1150, 0.06, 0.5);
-      return s;
-    });
-    reg("snd_menu_item_change", "the selection on a card moves", [] {
-      Sound s(kRate, 1, 0.1);
-      tone(s, 0, 880, 0.08, 0.5, 2);
-      return s;
-    });
-    reg("snd_menu_item_change_2", "the selection on a card moves", [] {
-      Sound s(kRate, 1, 0.1);
-      tone(s, 0, 987.8, 0.08, 0.5, 2);
-      return s;
-    });
+    reg(
+        "snd_button", "click of a floor button or card button",
+        [] {
+          Sound s(kRate, 1, 0.12);
+          noise_burst(s, 0, 0.015, 4000, 2, 0.8, 100, 0.004);
+          tone(s, 0, 1400, 0.06, 0.5);
+          return s;
+        },
+        0.55);
+    reg(
+        "snd_button_2", "click of a floor button or card button",
+        [] {
+          Sound s(kRate, 1, 0.12);
+          noise_burst(s, 0, 0.015, 3200, 2, 0.8, 101, 0.004);
+          tone(s, 0, 1150, 0.06, 0.5);
+          return s;
+        },
+        0.55);
+    reg(
+        "snd_menu_item_change", "the selection on a card moves",
+        [] {
+          Sound s(kRate, 1, 0.1);
+          tone(s, 0, 880, 0.08, 0.5, 2);
+          return s;
+        },
+        0.45);
+    reg(
+        "snd_menu_item_change_2", "the selection on a card moves",
+        [] {
+          Sound s(kRate, 1, 0.1);
+          tone(s, 0, 987.8, 0.08, 0.5, 2);
+          return s;
+        },
+        0.45);
     reg("snd_company", "the studio's logo in the intro and at the end of the trailer", [] {
       Sound s(kRate, 1, 2.0);
       const double chord[] = {392, 493.88, 587.33, 783.99};

@@ -35,8 +35,9 @@ struct WaterReg {
   WaterReg() {
     for (int f = 0; f < 17; ++f)
       register_asset({"textures/spr_water_" + std::to_string(f) + ".png",
-                      "animated water surface (added over the sea floor), frame " + std::to_string(f) + " of 17", "base",
-                      [f](const std::string& p) { return water_frame(p, f); }});
+                      "animated water surface (added over the sea floor), frame " +
+                          std::to_string(f) + " of 17",
+                      "base", [f](const std::string& p) { return water_frame(p, f); }});
   }
 } water_reg;
 
