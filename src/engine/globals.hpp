@@ -3,6 +3,7 @@
 // reads `global.mod_coin` or `global.pause` as the game says.
 #include <string_view>
 
+#include "engine/audio_globals.hpp"
 #include "engine/global_gamepads.hpp"
 #include "engine/global_models.hpp"
 #include "engine/global_textures.hpp"
@@ -23,7 +24,7 @@ struct GlobalTextures {
   texture txt_food[6] = {-1, -1, -1, -1, -1, -1};
 };
 
-struct Global : GlobalModels, GlobalTextures, StoreGlobals, GlobalGamepads {};
+struct Global : GlobalModels, GlobalTextures, StoreGlobals, GlobalGamepads, AudioGlobals {};
 
 extern Global global;
 

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "runtime/device.hpp"
 #include "runtime/input/keycodes.hpp"
 #include "runtime/input/script.hpp"
 #include "runtime/platform.hpp"
@@ -334,6 +335,7 @@ bool is_input_event(Uint32 type) {
 
 void handle(const SDL_Event& e) {
   State& s = S();
+  device::observe_event(e);
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
