@@ -32,7 +32,9 @@ Sound bark(double f0, double len, double rise, uint64_t seed) {
     double pitch = f0 * (1 + rise * std::sin(std::min(u, 1.0) * kPi) - 0.3 * u);
     phase += pitch / kRate;
     phase -= std::floor(phase);
-    double src = (phase < 0.35 ? 1.0 : -0.54) + 0.5 * r.noise();
+    // Rough and breathy, with a growl at about 30 Hz.
+    double growl = 1 + 0.35 * std::sin(2 * kPi * 31 * t);
+    double src = ((phase < 0.35 ? 1.0 : -0.54) + 0.9 * r.noise()) * growl;
     double env =
         u < 1 ? std::pow(std::sin(std::min(1.0, u * 6) * kPi / 2), 2) * std::pow(1 - u, 1.5) : 0;
     f1.run(src, 900 + 300 * u, 3, kRate);
@@ -157,11 +159,12 @@ struct Reg {
         [] {
           Sound s(kRate, 1, 1.4);
           Rng r(40);
-          OnePole lp;
+          OnePole lp, lp2;  // two poles: a deep rumble, little hiss
           for (size_t i = 0; i < s.frames(); ++i) {
             double t = double(i) / kRate;
-            double cut = 3000 * std::exp(-t * 3) + 150;
-            s.samples[i] = float(lp.lowpass(r.noise(), cut, kRate) * env_ad(t, 0.004, 0.35) * 2.5);
+            double cut = 2500 * std::exp(-t * 4) + 120;
+            double v = lp2.lowpass(lp.lowpass(r.noise(), cut, kRate), cut, kRate);
+            s.samples[i] = float(v * env_ad(t, 0.004, 0.35) * 4);
           }
           thud(s, 0, 120, 35, 0.6, 0.9);
           return s;

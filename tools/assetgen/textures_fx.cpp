@@ -228,6 +228,8 @@ bool hole(const std::string& path, RGBA lip, RGBA wall) {
         c.a = uint8_t(std::lround(255 * std::clamp(0.88 + 0.12 * d, 0.0, 1.0)));
         im.set(x, y, c);
       } else if (u > 0.59 && v < 0.19) {
+        // The floor patch wins over the strip's top corner: that band lies
+        // under the cover, and the floor far below stays one dark colour.
         im.set(x, y, rgb(0x050302));
       } else if (u >= 0.65 && u <= 0.905) {
         double g = std::clamp((v - 0.05) / 0.95, 0.0, 1.0);
