@@ -124,7 +124,7 @@ ASSETGEN_REGISTER({"textures/txt_soil.png",
 bool forest_floor(const std::string& path) {
   Image im(256, 256);
   im.set_wrap(true);
-  noise_fill(im, 61, 4, rgb(0x5E8B3A), rgb(0x8A7A44), 4, 1.0);
+  noise_fill(im, 61, 4, rgb(0x5A9A38), rgb(0x8C8A46), 4, 1.0);
   scatter(im, 62, 160, [&](double x, double y, Rng& r) {
     RGBA c = mix(rgb(0xD9822B), rgb(0xB5452A), r.uni());
     double a = r.range(0, 2 * kPi), l = r.range(3, 5);
