@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
     fs::create_directories(out / "textures");
     std::ofstream m(out / "MANIFEST.txt");
     m << "# Every generated asset: file, group that makes it, what the game uses it for.\n"
-         "# Written by pobbel-assetgen; do not edit by hand.\n";
+         "# Written by pobbel-assetgen; do not edit by hand.\n"
+         "# Drawing origins of sprites: textures/origins.txt.\n";
     for (const auto* a : list) m << a->file << "\t" << a->group << "\t" << a->purpose << "\n";
     auto origins = assetgen::all_origins();
     std::sort(origins.begin(), origins.end(), [](auto& a, auto& b) { return a.name < b.name; });
