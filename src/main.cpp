@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/audio_layer.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/options.hpp"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   rt::input::init();
+  audio_start(POBBEL_SOURCE_ROOT);
   rt::install_services();
   rt::loop_hooks().end_frame = [] { rt::render::present(); };
   rt::randomize();
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
     if (next < now - period * 4) next = now;
     std::this_thread::sleep_until(next);
   }
+  audio_stop();
   rt::input::shutdown();
   rt::render::shutdown();
   return 0;

@@ -88,6 +88,15 @@ void audio_load_game_sounds(const std::string& root) {
   }
 }
 
+void audio_start(const std::string& root) {
+  rt::audio::init();
+  audio_load_game_sounds(root);
+}
+
+void audio_stop() {
+  rt::audio::shutdown();
+}
+
 void scr_music_volume(double step) {
   double g = 0.9 * step;
   for (int i = 0; i < sound_asset_count; ++i)

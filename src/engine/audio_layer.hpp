@@ -69,6 +69,9 @@ const char* sound_name(int index);
 // Loads the 44 sounds from ROOT/assets (music/NAME.ogg when there is one,
 // else sounds/NAME.wav). Missing files play silence.
 void audio_load_game_sounds(const std::string& root);
+// Opens the sound device (silent without one) and loads the game's sounds.
+void audio_start(const std::string& root);
+void audio_stop();
 
 void scr_music_volume(double step);
 void scr_sound_volume(double step);

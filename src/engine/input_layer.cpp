@@ -1,12 +1,8 @@
 #include "engine/input_layer.hpp"
 
 #include "engine/android_extension.hpp"
-#include "engine/audio_layer.hpp"
-#include "runtime/audio/audio.hpp"
 #include "runtime/device.hpp"
 #include "runtime/input/input.hpp"
-#include "runtime/loop.hpp"
-#include "runtime/physics/physics.hpp"
 #include "runtime/platform.hpp"
 
 namespace {
@@ -119,23 +115,4 @@ void device_store_android_has_touch(double flag) {
 }
 double device_android_has_touch() {
   return g_android_has_touch;
-}
-
-void devices_start(const std::string& root) {
-  rt::input::init();
-  rt::audio::init();
-  audio_load_game_sounds(root);
-  rt::LoopHooks& h = rt::loop_hooks();
-  auto before = h.before_step;
-  h.before_step = [before] {
-    if (before) before();
-    rt::input::pump_events();
-    rt::audio::update();
-  };
-  if (!h.physics) h.physics = [] { rt::phys::world().step(); };
-}
-
-void devices_stop() {
-  rt::audio::shutdown();
-  rt::input::shutdown();
 }

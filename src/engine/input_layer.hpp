@@ -38,9 +38,3 @@ void keep_screen_on(bool on);
 // extension's answer here, and device_has_touchscreen reads it on Android.
 void device_store_android_has_touch(double flag);
 double device_android_has_touch();
-
-// Opens input and audio, loads the game's sounds from ROOT/assets and hooks
-// the input pump, the mixer and the physics world into the step loop (hooks
-// already set by others are kept and run first).
-void devices_start(const std::string& root);
-void devices_stop();

@@ -1,5 +1,6 @@
 #include "runtime/services.hpp"
 
+#include "runtime/audio/audio.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/physics/physics.hpp"
@@ -9,7 +10,10 @@ namespace rt {
 
 void install_services() {
   LoopHooks& h = loop_hooks();
-  h.before_step = [] { input::pump_events(); };
+  h.before_step = [] {
+    input::pump_events();
+    audio::update();
+  };
   h.physics = [] { phys::world().step(); };
   world().hooks.removed = [](Entity& e) {
     if (e.body >= 0) phys::world().destroy(e.body);

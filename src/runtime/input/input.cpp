@@ -479,6 +479,17 @@ int find_device_index(SDL_JoystickID id) {
   return -1;
 }
 
+// The window's own size, where there is a window: finger positions come
+// in fractions of it.
+void follow_window() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  SDL_Window* w = SDL_GL_GetCurrentWindow();
+  if (!w) return;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(w, &ww, &wh);
+  set_window_size(ww, wh);
+}
+
 }  // namespace
 
 // --- Public ----------------------------------------------------------------
@@ -531,6 +542,7 @@ void reset() {
 
 void pump_events() {
   State& s = S();
+  follow_window();
   if (s.sdl_ok) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
