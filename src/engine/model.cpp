@@ -108,13 +108,9 @@ void d3d_model_primitive_begin_2(model m, model_format format, int kind) {
   }
 }
 
-void d3d_model_primitive_end_2(model m) {
-  rr::mesh_end(m);
-}
+void d3d_model_primitive_end_2(model m) { rr::mesh_end(m); }
 
-void d3d_model_draw_2(model m, int kind, texture tex) {
-  rr::mesh_draw(m, kind, tex);
-}
+void d3d_model_draw_2(model m, int kind, texture tex) { rr::mesh_draw(m, kind, tex); }
 
 void d3d_model_destroy_2(model& m) {
   rr::mesh_destroy(m);
@@ -168,28 +164,18 @@ void d3d_model_vertex_normal_2(model m, double x, double y, double z, double nx,
   w.finish();
 }
 
-model d3d_legacy_model_create() {
-  return rr::mesh_create_legacy();
-}
-void d3d_legacy_model_primitive_begin(model m, int kind) {
-  rr::mesh_begin_primitive(m, kind);
-}
+model d3d_legacy_model_create() { return rr::mesh_create_legacy(); }
+void d3d_legacy_model_primitive_begin(model m, int kind) { rr::mesh_begin_primitive(m, kind); }
 void d3d_legacy_model_vertex_texture(model m, double x, double y, double z, double u, double v) {
   Writer w(m, x, y, z);
   w.uv(u, v);
   w.finish();
 }
-void d3d_legacy_model_primitive_end(model m) {
-  rr::mesh_end(m);
-}
-void d3d_legacy_model_draw(model m, texture tex) {
-  rr::mesh_draw(m, prim_triangle_list, tex);
-}
+void d3d_legacy_model_primitive_end(model m) { rr::mesh_end(m); }
+void d3d_legacy_model_draw(model m, texture tex) { rr::mesh_draw(m, prim_triangle_list, tex); }
 void d3d_legacy_model_free(model& m) {
   rr::mesh_destroy(m);
   m = -1;
 }
 
-void model_set_trace(ModelTraceFn fn) {
-  g_trace = std::move(fn);
-}
+void model_set_trace(ModelTraceFn fn) { g_trace = std::move(fn); }

@@ -24,7 +24,6 @@ const ModelScriptInfo* find_model_script(std::string_view name) {
 std::vector<const ModelScriptInfo*> all_model_scripts() {
   std::vector<const ModelScriptInfo*> out;
   for (const auto& s : table()) out.push_back(s.get());
-  std::sort(out.begin(), out.end(),
-            [](auto* a, auto* b) { return std::string_view(a->name) < b->name; });
+  std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return std::string_view(a->name) < b->name; });
   return out;
 }
