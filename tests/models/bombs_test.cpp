@@ -10,12 +10,6 @@ namespace {
 
 using namespace model_check;
 
-// A texture coordinate that some corner at the position carries.
-struct UVSample {
-  V3 p;
-  double u, v;
-};
-
 struct BombCase {
   const char* script;
   const char* global;
@@ -136,13 +130,7 @@ TEST(BombModels, ShapesMatchTheirNumbers) {
     EXPECT_EQ(badly_wound(vs), 0);
     for (size_t i = 0; i < c.samples.size(); ++i)
       check_sample(vs, c.samples[i], "sample " + std::to_string(i));
-    for (const UVSample& s : c.uvs) {
-      bool found = false;
-      for (size_t i : at(vs, s.p))
-        found |= std::fabs(vs[i].u - s.u) <= 0.0005 && std::fabs(vs[i].v - s.v) <= 0.0005;
-      EXPECT_TRUE(found) << "no corner at " << s.p[0] << " " << s.p[1] << " " << s.p[2] << " with "
-                         << s.u << " " << s.v;
-    }
+    for (const UVSample& s : c.uvs) check_uv_sample(vs, s);
     for (const auto& v : vs) {
       EXPECT_NEAR(std::sqrt(dot(nrm(v), nrm(v))), 1, 0.0005);
       EXPECT_EQ(v.has_uv, c.textured);

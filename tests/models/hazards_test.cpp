@@ -9,12 +9,6 @@ namespace {
 
 using namespace model_check;
 
-// A texture coordinate that some corner at the position carries.
-struct UVSample {
-  V3 p;
-  double u, v;
-};
-
 struct HazardCase {
   const char* script;
   const char* global;
@@ -251,13 +245,7 @@ TEST(HazardModels, ShapesMatchTheirNumbers) {
       }
       check_sample(vs, s, "sample " + std::to_string(i));
     }
-    for (const UVSample& s : c.uvs) {
-      bool found = false;
-      for (size_t i : at(vs, s.p))
-        found |= std::fabs(vs[i].u - s.u) <= 0.0005 && std::fabs(vs[i].v - s.v) <= 0.0005;
-      EXPECT_TRUE(found) << "no corner at " << s.p[0] << " " << s.p[1] << " " << s.p[2] << " with "
-                         << s.u << " " << s.v;
-    }
+    for (const UVSample& s : c.uvs) check_uv_sample(vs, s);
     for (const auto& v : vs) {
       EXPECT_NEAR(std::sqrt(dot(nrm(v), nrm(v))), 1, 0.0005);
       EXPECT_TRUE(v.has_uv && v.has_normal);

@@ -123,6 +123,21 @@ inline int split_normals(const std::vector<TracedVertex>& vs) {
 }
 
 // One expected vertex: by index (index >= 0) or by position (and colour).
+// A texture coordinate that some corner at the position carries.
+struct UVSample {
+  V3 p;
+  double u, v;
+};
+
+inline void check_uv_sample(const std::vector<TracedVertex>& vs, const UVSample& s) {
+  bool found = false;
+  for (size_t i = 0; i < vs.size(); ++i)
+    found |= near(pos(vs[i]), s.p, 0.0005) && std::fabs(vs[i].u - s.u) <= 0.0005 &&
+             std::fabs(vs[i].v - s.v) <= 0.0005;
+  EXPECT_TRUE(found) << "no corner at " << s.p[0] << " " << s.p[1] << " " << s.p[2] << " with "
+                     << s.u << " " << s.v;
+}
+
 struct Sample {
   long index;
   V3 p;

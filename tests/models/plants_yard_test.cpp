@@ -5,9 +5,11 @@
 #include <set>
 #include <tuple>
 
-#include "engine/model_dump.hpp"
+#include "models/model_check.hpp"
 
 namespace {
+
+using model_check::distinct_positions;
 
 constexpr double kTol = 0.0005;
 
@@ -17,13 +19,6 @@ std::vector<TracedVertex> dump(const std::string& script, std::vector<double> ar
   EXPECT_TRUE(dump_model_script(script, args, out, err)) << err;
   EXPECT_EQ(out.size(), 1u) << script;
   return out.empty() ? std::vector<TracedVertex>{} : out[0].vertices;
-}
-
-size_t distinct_positions(const std::vector<TracedVertex>& vs) {
-  std::set<std::tuple<long long, long long, long long>> s;
-  for (const auto& v : vs)
-    s.insert({std::llround(v.x * 1e4), std::llround(v.y * 1e4), std::llround(v.z * 1e4)});
-  return s.size();
 }
 
 struct Shape {
