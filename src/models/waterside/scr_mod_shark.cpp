@@ -27,6 +27,19 @@ void two_sided_quad(std::vector<Tri>& l, const Corner& a, const Corner& b, const
   two_sided(l, c, d, a, out);
 }
 
+// A hull quad a b c d (cyclic), split along its shorter diagonal so no
+// sliver cuts across the curve of the body.
+void hull_quad(std::vector<Tri>& l, const Corner& a, const Corner& b, const Corner& c,
+               const Corner& d, const Vec3& out) {
+  if (geo::length(a.p - c.p) <= geo::length(b.p - d.p)) {
+    animal::add(l, a, b, c, out, kHull, 1);
+    animal::add(l, c, d, a, out, kHull, 1);
+  } else {
+    animal::add(l, b, c, d, out, kHull, 1);
+    animal::add(l, d, a, b, out, kHull, 1);
+  }
+}
+
 }  // namespace
 
 void scr_mod_shark() {
@@ -45,24 +58,16 @@ void scr_mod_shark() {
   const Vec3 out{0, 1, 0};
   std::vector<Tri> hull;
   // Ridge to upper flank, 8 triangles.
-  for (int i = 0; i < 4; ++i) {
-    animal::add(hull, Rd[i], Rd[i + 1], U[i + 1], out, kHull, 1);
-    animal::add(hull, U[i + 1], U[i], Rd[i], out, kHull, 1);
-  }
+  const Vec3 up_out{0, 1, 1}, down_out{0, 1, -1};
+  for (int i = 0; i < 4; ++i) hull_quad(hull, Rd[i], Rd[i + 1], U[i + 1], U[i], up_out);
   // Upper to lower flank, 7, ending in the tail stock point.
-  for (int i = 0; i < 3; ++i) {
-    animal::add(hull, U[i], U[i + 1], W[i + 1], out, kHull, 1);
-    animal::add(hull, W[i + 1], W[i], U[i], out, kHull, 1);
-  }
+  for (int i = 0; i < 3; ++i) hull_quad(hull, U[i], U[i + 1], W[i + 1], W[i], out);
   animal::add(hull, U[3], T, W[3], out, kHull, 1);
   // Lower flank to keel, 7, then the lower jaw's front (both faces).
-  for (int i = 0; i < 3; ++i) {
-    animal::add(hull, W[i], W[i + 1], K[i + 2], out, kHull, 1);
-    animal::add(hull, K[i + 2], K[i + 1], W[i], out, kHull, 1);
-  }
-  animal::add(hull, W[3], T, K[4], out, kHull, 1);
-  animal::add(hull, K[1], W[0], K[0], out, kJawOuter, 1);
-  animal::add(hull, K[1], W[0], K[0], -out, kJawInner, 1);
+  for (int i = 0; i < 3; ++i) hull_quad(hull, W[i], W[i + 1], K[i + 2], K[i + 1], down_out);
+  animal::add(hull, W[3], T, K[4], down_out, kHull, 1);
+  animal::add(hull, K[1], W[0], K[0], down_out, kJawOuter, 1);
+  animal::add(hull, K[1], W[0], K[0], -down_out, kJawInner, 1);
   // The closing triangle at the tail, where both flanks meet on one edge.
   animal::add(hull, T, Rd[4], K[4], out, kHull, 1);
   animal::mirror(hull);
