@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "engine/android_extension.hpp"
 #include "engine/globals.hpp"
+#include "engine/input_layer.hpp"
 #include "runtime/platform.hpp"
 
 using namespace gamepad_ids;
@@ -222,9 +224,36 @@ int g_forced_probe = -1;
 
 }  // namespace
 
-PadQuery& pad_query() {
-  static PadQuery q;
+PadQuery input_pad_query() {
+  PadQuery q;
+  q.supported = [] { return gamepad_is_supported_2(); };
+  q.slot_count = [] { return gamepad_get_device_count_2(); };
+  q.attached = [](int s) { return gamepad_is_connected_2(s); };
+  q.description = [](int s) { return gamepad_get_description_2(s); };
+  q.button_count = [](int s) { return gamepad_button_count_2(s); };
+  q.axis_count = [](int s) { return gamepad_axis_count_2(s); };
+  q.raw_axis = [](int s, int raw) { return gamepad_axis_value_2(s, raw); };
+  q.android_mapped = [](const std::string& d) { return android_gamepad_is_mapped(d); };
   return q;
+}
+
+PadQuery& pad_query() {
+  static PadQuery q = input_pad_query();
+  return q;
+}
+
+bool scr_check_menu_button_keys() {
+  // Space, Enter, Z and numpad Enter; numpad Enter shares Enter's code on the desktop.
+  static const int kDesktop[] = {32, 13, 90};
+  static const int kAndroid[] = {62, 66, 54, 160};
+  if (rt::platform_is(PlatformKind::android)) {
+    for (int k : kAndroid)
+      if (keyboard_check_released_2(-1, k)) return true;
+    return false;
+  }
+  for (int k : kDesktop)
+    if (keyboard_check_released_2(-1, k)) return true;
+  return false;
 }
 
 GamepadLatch& gamepad_latch() {

@@ -21,6 +21,11 @@ struct PadQuery {
 
 // The query in force (the input layer's unless replaced).
 PadQuery& pad_query();
+// The input layer's query, to put back after a test replaced it.
+PadQuery input_pad_query();
+
+// Whether a confirm key (Space, Enter, Z, numpad Enter) came up in this step.
+bool scr_check_menu_button_keys();
 
 // The highest slot worth looking at, or -1 without gamepads.
 int scr_gamepad_last();

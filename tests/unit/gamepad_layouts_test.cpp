@@ -41,7 +41,7 @@ class Layouts : public ::testing::Test {
     gamepad_latch() = GamepadLatch{};
   }
   void TearDown() override {
-    pad_query() = PadQuery{};
+    pad_query() = input_pad_query();
     rt::platform_reset();
     gamepad_force_macos_layout_probe(-1);
   }
