@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "models/buildings/pyramid_shade.hpp"
 #include "models/buildings_check.hpp"
 
 using namespace bcheck;
@@ -270,6 +271,42 @@ TEST(BuildingModels, OverlaysStayOffTheBodyAndCoverTheShadedLedges) {
   }
   Loaded d = load("scr_mod_pyramid_shadow_2");
   for (const auto& v : d.verts) EXPECT_NEAR(v.nz, 1, kTol);
+}
+
+// At every right angle the unturned overlay, moved by the drawer's offset,
+// lies on the ledges of the turned body that face world -x and -y.
+TEST(BuildingModels, PyramidOverlayFollowsTheTurnedBody) {
+  Loaded body = load("scr_mod_pyramid"), shade = load("scr_mod_pyramid_shadow");
+  for (double angle : {0.0, 90.0, 180.0, 270.0, -90.0, 89.7, 360.0}) {
+    SCOPED_TRACE(angle);
+    double a = std::lround(angle) * 3.14159265358979 / 180, c = std::cos(a), s = std::sin(a);
+    // The drawer's turn takes model +x to the direction angle, y pointing down.
+    auto turned = [&](const V& v) { return std::pair{v.x * c + v.y * s, -v.x * s + v.y * c}; };
+    PyramidShadeOffset off = pyramid_shade_offset(angle);
+    for (int n = 1; n <= 8; ++n) {
+      double body_lo_x = 1e9, body_lo_y = 1e9, above_lo_x = 1e9, above_lo_y = 1e9;
+      for (const auto& v : body.verts) {
+        if (std::fabs(v.y) > 9.5 || v.nz < 0.99) continue;  // tier tops only
+        auto [x, y] = turned(v);
+        if (near(v.z, n)) body_lo_x = std::min(body_lo_x, x), body_lo_y = std::min(body_lo_y, y);
+        if (near(v.z, n + 1))
+          above_lo_x = std::min(above_lo_x, x), above_lo_y = std::min(above_lo_y, y);
+      }
+      double outer_x = 1e9, outer_y = 1e9, inner_x = 1e9, inner_y = 1e9;
+      for (const auto& v : shade.verts) {
+        double x = v.x + off.xo, y = v.y + off.yo;
+        if (near(v.z, n + 0.01)) outer_x = std::min(outer_x, x), outer_y = std::min(outer_y, y);
+        if (near(v.z, n + 0.1)) inner_x = std::min(inner_x, x), inner_y = std::min(inner_y, y);
+      }
+      EXPECT_NEAR(outer_x, body_lo_x - 0.01, kTol) << "tier " << n;
+      EXPECT_NEAR(outer_y, body_lo_y - 0.01, kTol) << "tier " << n;
+      EXPECT_NEAR(inner_x, above_lo_x, kTol) << "tier " << n;
+      EXPECT_NEAR(inner_y, above_lo_y, kTol) << "tier " << n;
+    }
+    // The door-block overlay goes with a door that looks toward -x or -y.
+    double door_x = std::sin(a), door_y = std::cos(a);  // model +y, turned
+    EXPECT_EQ(pyramid_door_shaded(angle), door_x < -0.5 || door_y < -0.5);
+  }
 }
 
 TEST(BuildingModels, ShedModelsDifferInTheDoorAlone) {
