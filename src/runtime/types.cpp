@@ -69,9 +69,24 @@ std::string format_number(double v) {
   return std::string(buf, r.ptr);
 }
 
-const std::vector<Field>& base_fields() {
-  static const std::vector<Field> f = make_base_fields();
+namespace {
+std::vector<Field>& base_table() {
+  static std::vector<Field> f = make_base_fields();
   return f;
+}
+}  // namespace
+
+const std::vector<Field>& base_fields() {
+  return base_table();
+}
+
+void register_base_field(Field f) {
+  for (Field& old : base_table())
+    if (old.name == f.name) {
+      old = std::move(f);
+      return;
+    }
+  base_table().push_back(std::move(f));
 }
 
 const Field* TypeInfo::find_field(std::string_view field_name) const {

@@ -159,6 +159,9 @@ void register_type_record(TypeInfo& info);
 // The fields every entity has: x, y, depth, visible, image_*, hspeed, vspeed,
 // direction, path_scale, path_speed, persistent, alarm[0] to alarm[11].
 const std::vector<Field>& base_fields();
+// Adds a field that every type has (the physics world's body flags, say);
+// one of the same name is replaced.
+void register_base_field(Field f);
 
 namespace detail {
 template <class T>

@@ -199,6 +199,13 @@ void with(F&& f) {
   world().each(&type_of<T>(), [&](Entity& e) { f(static_cast<T&>(e)); });
 }
 
+// Runs f on the instance with that id when it is an active T; a gone id
+// does nothing.
+template <class T = Entity, class F>
+void with_id(int id, F&& f) {
+  if (T* e = find<T>(id)) f(*e);
+}
+
 // Overlap of self's mask placed at (x, y) with any T.
 template <class T>
 bool place_meeting(const Entity& self, double x, double y) {

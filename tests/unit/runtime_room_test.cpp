@@ -106,6 +106,15 @@ TEST_F(RoomTest, FirstRoomComesToLifeInTheGamesOrder) {
 }
 
 TEST_F(RoomTest, SettingsApplyInOrderWithTrailerValuesAndTypedFields) {
+  // A field every type has, added by a layer above the store.
+  rt::Field tag;
+  tag.name = "tag_test";
+  tag.set = [](rt::Entity& e, const rt::FieldValue& v) {
+    e.placement = 1000 + static_cast<int>(v.num);
+    return !v.is_text;
+  };
+  tag.get = [](const rt::Entity& e) { return std::to_string(e.placement); };
+  rt::register_base_field(tag);
   rt::Setting twice{"count", 5.0};
   rt::Setting trailer_dep{"level", 3.0, 9.0};
   auto& r = rt::rooms()[0];
@@ -116,7 +125,8 @@ TEST_F(RoomTest, SettingsApplyInOrderWithTrailerValuesAndTypedFields) {
                             {"label", "Play"},
                             {"x", 40.0},
                             {"alarm[1]", 45.0},
-                            {"visible", 0.0}})};
+                            {"visible", 0.0},
+                            {"tag_test", 4.0}})};
   for (bool trailer : {false, true}) {
     g_trailer = trailer;
     rt::game_begin();
@@ -130,6 +140,7 @@ TEST_F(RoomTest, SettingsApplyInOrderWithTrailerValuesAndTypedFields) {
     EXPECT_EQ(e->xstart, 1);
     EXPECT_EQ(e->alarm[1], 45);
     EXPECT_FALSE(e->visible);
+    EXPECT_EQ(e->placement, 1004);
     rt::game_shutdown();
   }
   std::string error;
