@@ -187,6 +187,29 @@ TEST_F(Input, PadButtonsAndAxesByRawAndStandardIds) {
   EXPECT_FALSE(pad_button_held(1, std_shoulderrb));
 }
 
+TEST_F(Input, KnownControllersMapThroughSdl) {
+  ASSERT_TRUE(virtual_pad_attach(3, "Known Pad", SDL_CONTROLLER_BUTTON_MAX, SDL_CONTROLLER_AXIS_MAX,
+                                 0, true));
+  pump_events();
+  ASSERT_TRUE(pad_connected(3));
+  ASSERT_TRUE(virtual_pad_button(3, SDL_CONTROLLER_BUTTON_START, true));
+  ASSERT_TRUE(virtual_pad_button(3, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true));
+  ASSERT_TRUE(virtual_pad_axis(3, SDL_CONTROLLER_AXIS_RIGHTY, -0.75));
+  ASSERT_TRUE(virtual_pad_axis(3, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.6));
+  pump_events();
+  EXPECT_TRUE(pad_button_held(3, std_start));
+  EXPECT_TRUE(pad_button_pressed(3, std_start));
+  EXPECT_FALSE(pad_button_held(3, std_select));
+  EXPECT_TRUE(pad_button_held(3, std_padl));
+  EXPECT_NEAR(pad_axis(3, std_axisrv), -0.75, 1e-3);
+  EXPECT_TRUE(pad_button_held(3, std_shoulderrb));
+  // SDL reads a trigger's whole travel as 0 to 1: 0.6 of the raw axis's
+  // range from its middle is 0.8 of the trigger.
+  pad_set_threshold(3, 0.85);
+  pump_events();
+  EXPECT_FALSE(pad_button_held(3, std_shoulderrb));
+}
+
 TEST_F(Input, HatsAreFourRawButtonsAfterTheButtons) {
   ASSERT_TRUE(virtual_pad_attach(2, "Hat Pad", 4, 2, 1));
   pump_events();

@@ -238,7 +238,7 @@ void open_device(int device_index) {
   }
   Pad p;
   p.threshold = s.pads[slot].threshold;
-  if (!is_virtual && SDL_IsGameController(device_index)) {
+  if (SDL_IsGameController(device_index)) {
     p.gc = SDL_GameControllerOpen(device_index);
     p.joy = p.gc ? SDL_GameControllerGetJoystick(p.gc) : nullptr;
   }
@@ -720,14 +720,19 @@ double pad_threshold(int slot) {
   return slot >= 0 && slot < kPadSlots ? S().pads[slot].threshold : 0.5;
 }
 
-bool virtual_pad_attach(int slot, const std::string& description, int buttons, int axes, int hats) {
+bool virtual_pad_attach(int slot, const std::string& description, int buttons, int axes, int hats,
+                        bool controller) {
   State& s = S();
   if (!init()) return false;
   if (slot < 0 || slot >= kPadSlots || s.pads[slot].connected) return false;
   SDL_VirtualJoystickDesc d;
   SDL_zero(d);
   d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  d.type = SDL_JOYSTICK_TYPE_UNKNOWN;
+  d.type = controller ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_UNKNOWN;
+  if (controller) {
+    d.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+    d.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+  }
   d.nbuttons = static_cast<Uint16>(std::clamp(buttons, 0, 1024));
   d.naxes = static_cast<Uint16>(std::clamp(axes, 0, 2048));
   d.nhats = static_cast<Uint16>(std::clamp(hats, 0, 16));

@@ -125,8 +125,11 @@ double pad_threshold(int slot);
 
 // SDL virtual pads: the script's and the tests' gamepads. A pad attached for
 // a slot takes that slot when it is free.
+// With `controller`, SDL sees a game controller of its own layout (buttons
+// in its controller order, six axes) and the standard ids go through SDL's
+// mapping as for a known pad.
 bool virtual_pad_attach(int slot, const std::string& description, int buttons, int axes,
-                        int hats = 0);
+                        int hats = 0, bool controller = false);
 bool virtual_pad_button(int slot, int raw, bool down);
 bool virtual_pad_axis(int slot, int raw, double value);
 bool virtual_pad_hat(int slot, int hat, int sdl_hat_bits);
