@@ -8,6 +8,7 @@
 #include "engine/global_models.hpp"
 #include "engine/global_textures.hpp"
 #include "engine/model.hpp"
+#include "engine/render_globals.hpp"
 #include "engine/store_globals.hpp"
 
 struct GlobalModels {
@@ -24,7 +25,8 @@ struct GlobalTextures {
   texture txt_food[6] = {-1, -1, -1, -1, -1, -1};
 };
 
-struct Global : GlobalModels, GlobalTextures, StoreGlobals, GlobalGamepads, AudioGlobals {};
+struct Global : GlobalModels, GlobalTextures, StoreGlobals, GlobalGamepads, AudioGlobals,
+                RenderGlobals {};
 
 extern Global global;
 

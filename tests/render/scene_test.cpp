@@ -252,13 +252,16 @@ TEST_F(Scene, RenderTargetStartsTransparentAndDrawsBackAsATexture) {
   Picture fresh = grab();
   ASSERT_EQ(fresh.w, 32);
   EXPECT_EQ(fresh.at(5, 5)[3], 0);
-  // Paint the left half green into it.
+  // Paint the top left quarter green into it.
   rr::set_projection_ortho(0, 0, 32, 32, 0);
   rr::set_culling(false);
   rr::set_depth_test(false);
-  model half = d3d_create_floor(0, 0, 0, 16, 32, 0, 1, 1, 0x00FF00, 1);
-  d3d_model_draw_2(half, prim_triangle_fan, -1);
-  // Draw it back over the whole main target.
+  model quarter = d3d_create_floor(0, 0, 0, 16, 16, 0, 1, 1, 0x00FF00, 1);
+  d3d_model_draw_2(quarter, prim_triangle_fan, -1);
+  Picture painted = grab();
+  EXPECT_EQ(painted.at(4, 4)[1], 255);
+  EXPECT_EQ(painted.at(4, 28)[3], 0);
+  // Draw it back over the whole main target, the right way up.
   rr::target_set(target);
   rr::set_projection_ortho(0, 0, kW, kH, 0);
   rr::clear(0x0000FF, 1);
@@ -267,12 +270,13 @@ TEST_F(Scene, RenderTargetStartsTransparentAndDrawsBackAsATexture) {
   model full = d3d_create_floor(0, 0, 0, kW, kH, 0, 1, 1, 16777215, 1);
   d3d_model_draw_2(full, prim_triangle_fan, rr::target_texture(inner));
   Picture p = grab();
-  EXPECT_EQ(p.at(20, 64)[1], 255);  // the green half
-  EXPECT_EQ(p.at(20, 64)[0], 0);
-  EXPECT_EQ(p.at(100, 64)[0], 255);  // the clear half shows the red behind
+  EXPECT_EQ(p.at(20, 20)[1], 255);  // the green quarter, top left
+  EXPECT_EQ(p.at(20, 20)[0], 0);
+  EXPECT_EQ(p.at(20, 100)[0], 255);  // the clear rest shows the red behind
+  EXPECT_EQ(p.at(100, 20)[0], 255);
   rr::target_free(inner);
   EXPECT_FALSE(rr::target_exists(inner));
-  d3d_model_destroy_2(half);
+  d3d_model_destroy_2(quarter);
   d3d_model_destroy_2(full);
 }
 

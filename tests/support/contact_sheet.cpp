@@ -79,7 +79,8 @@ bool make_contact_sheet(const std::string& group, const SheetOptions& opt, Sheet
     io.width = 64, io.height = 64;
     if (!rr::init(io, error)) return false;
   }
-  std::string assets = opt.assets.empty() ? std::string(POBBEL_SOURCE_ROOT) + "/assets" : opt.assets;
+  std::string assets =
+      opt.assets.empty() ? std::string(POBBEL_SOURCE_ROOT) + "/assets" : opt.assets;
 
   // Build every model of the group, noting what each script made.
   std::vector<Entry> entries;
@@ -140,7 +141,8 @@ bool make_contact_sheet(const std::string& group, const SheetOptions& opt, Sheet
     double dist = std::max(512.0, 4.0 * r);
     double fov = 2 * std::atan(1.08 * r / std::sqrt(dist * dist - r * r)) * 180 / 3.14159265358979;
     double aspect = static_cast<double>(vw) / vh;
-    if (aspect < 1) fov = 2 * std::atan(std::tan(fov * 3.14159265358979 / 360) / aspect) * 180 / 3.14159265358979;
+    if (aspect < 1)
+      fov = 2 * std::atan(std::tan(fov * 3.14159265358979 / 360) / aspect) * 180 / 3.14159265358979;
     int tex = texture_for(e.info->texture);
     for (int view = 0; view < 2; ++view) {
       int x0 = cx0 + kPad + view * (vw + kPad), y0 = cy0 + kPad;
@@ -150,7 +152,7 @@ bool make_contact_sheet(const std::string& group, const SheetOptions& opt, Sheet
       flat_look();
       fill_rect(x0, y0, x0 + vw, y0 + vh, kViewBack);
       // The model, framed in the view.
-      rr::set_viewport(x0, H - (y0 + vh), vw, vh);
+      rr::set_viewport(x0, y0, vw, vh);
       rr::clear_depth();
       if (view == 0) {
         // The game's camera: straight down, -y at the top.

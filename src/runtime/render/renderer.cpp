@@ -21,9 +21,9 @@ struct Texture {
   bool alive = false;
   GLuint id = 0;
   int w = 1, h = 1;
-  bool white = false;  // stands in for a missing file
-  int target = -1;     // the render target it shows, or -1
-  bool smooth = false;  // always filtered (font atlases)
+  bool white = false;           // stands in for a missing file
+  int target = -1;              // the render target it shows, or -1
+  bool smooth = false;          // always filtered (font atlases)
   std::vector<uint8_t> pixels;  // kept to rebuild after a lost context
 };
 
@@ -54,6 +54,26 @@ struct GpuVertex {
   float u, v;
   float nx, ny, nz;
   float tint;  // 1: take the draw colour and alpha
+};
+
+constexpr int kStages = 8;
+
+struct Locations {
+  GLint mvp = -1, world = -1, normal = -1, lighting = -1, light_dir = -1, light_col = -1,
+        light_on = -1, ambient = -1, draw_col = -1;
+  GLint alpha_test = -1, alpha_ref = -1, fog = -1, fog_col = -1, fog_start = -1, fog_end = -1,
+        eye = -1, tex = -1, textured = -1;
+};
+
+struct Program {
+  GLuint id = 0;
+  Locations u;
+  std::string name, vs, fs;
+  bool ok = false;
+  bool reported = false;
+  // Float uniforms by name: their location here and the last value set.
+  std::vector<std::pair<std::string, GLint>> locs;
+  std::vector<std::pair<std::string, double>> values;
 };
 
 struct State {
@@ -91,16 +111,16 @@ struct State {
   int current_target = -1;
 
   // GL objects
-  GLuint program = 0;
+  std::vector<Program> programs;  // 0 is the renderer's own
+  int current_shader = -1;
+  std::vector<std::string> uniform_names;  // handles of shader_uniform
+  std::vector<std::string> sampler_names;  // a sampler's stage is its index + 1
+  int stage_tex[kStages] = {-1, -1, -1, -1, -1, -1, -1, -1};
   GLuint samplers[4] = {};
   GLuint white_tex = 0;
   GLuint imm_vao = 0, imm_vbo = 0;
   size_t imm_capacity = 0;
   std::vector<GpuVertex> scratch;
-  struct {
-    GLint mvp, world, normal, lighting, light_dir, light_col, light_on, ambient, draw_col;
-    GLint alpha_test, alpha_ref, fog, fog_col, fog_start, fog_end, eye, tex, textured;
-  } u{};
 
   DrawLog log;
 };
@@ -123,42 +143,41 @@ layout(location = 4) in float a_tint;
 uniform mat4 u_mvp;
 uniform mat4 u_world;
 uniform mat3 u_normal;
-uniform int u_lighting;
 uniform vec3 u_light_dir[2];
 uniform vec3 u_light_col[2];
 uniform int u_light_on[2];
 uniform vec3 u_ambient;
 uniform vec4 u_draw_col;
-out vec4 v_col;
+out vec4 v_col;    // the vertex colour (or the draw colour), unlit
+out vec3 v_light;  // ambient plus the lights, not yet clamped
 out vec2 v_uv;
 out vec3 v_wpos;
 void main() {
   vec4 w = u_world * vec4(a_pos, 1.0);
   v_wpos = w.xyz;
   gl_Position = u_mvp * vec4(a_pos, 1.0);
-  vec4 c = mix(a_col, u_draw_col, a_tint);
-  if (u_lighting == 1) {
-    vec3 n = u_normal * a_nrm;
-    float len = length(n);
-    vec3 l = u_ambient;
-    if (len > 1e-6) {
-      n /= len;
-      for (int i = 0; i < 2; ++i)
-        if (u_light_on[i] == 1) l += u_light_col[i] * max(0.0, dot(n, -u_light_dir[i]));
-    }
-    c.rgb *= min(l, vec3(1.0));
+  v_col = mix(a_col, u_draw_col, a_tint);
+  vec3 n = u_normal * a_nrm;
+  float len = length(n);
+  vec3 l = u_ambient;
+  if (len > 1e-6) {
+    n /= len;
+    for (int i = 0; i < 2; ++i)
+      if (u_light_on[i] == 1) l += u_light_col[i] * max(0.0, dot(n, -u_light_dir[i]));
   }
-  v_col = c;
+  v_light = l;
   v_uv = a_uv;
 }
 )";
 
 const char* kFragmentShader = R"(#version 330 core
 in vec4 v_col;
+in vec3 v_light;
 in vec2 v_uv;
 in vec3 v_wpos;
 uniform sampler2D u_tex;
 uniform int u_textured;
+uniform int u_lighting;
 uniform int u_alpha_test;
 uniform float u_alpha_ref;
 uniform int u_fog;
@@ -169,6 +188,7 @@ uniform vec3 u_eye;
 out vec4 o_col;
 void main() {
   vec4 c = v_col;
+  if (u_lighting == 1) c.rgb *= min(v_light, vec3(1.0));
   if (u_textured == 1) c *= texture(u_tex, v_uv);
   if (u_alpha_test == 1 && floor(c.a * 255.0 + 0.5) < u_alpha_ref) discard;
   if (u_fog == 1) {
@@ -227,12 +247,18 @@ void setup_vao(GLuint vao, GLuint vbo) {
 
 GLenum gl_mode(int kind) {
   switch (kind) {
-    case 1: return GL_POINTS;
-    case 2: return GL_LINES;
-    case 3: return GL_LINE_STRIP;
-    case 5: return GL_TRIANGLE_STRIP;
-    case 6: return GL_TRIANGLE_FAN;
-    default: return GL_TRIANGLES;
+    case 1:
+      return GL_POINTS;
+    case 2:
+      return GL_LINES;
+    case 3:
+      return GL_LINE_STRIP;
+    case 5:
+      return GL_TRIANGLE_STRIP;
+    case 6:
+      return GL_TRIANGLE_FAN;
+    default:
+      return GL_TRIANGLES;
   }
 }
 
@@ -354,7 +380,10 @@ void apply_fixed_state(bool cull) {
     glDisable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   // The view decides how a world-front face winds on the screen.
-  glFrontFace(s.view_mirrored ? GL_CW : GL_CCW);
+  // Targets are drawn upside down (their rows then run from the top, as
+  // images do), which turns the winding round once more.
+  bool flipped = s.current_target >= 0;
+  glFrontFace(s.view_mirrored != flipped ? GL_CW : GL_CCW);
   if (s.depth_test)
     glEnable(GL_DEPTH_TEST);
   else
@@ -371,37 +400,57 @@ void apply_fixed_state(bool cull) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+Program& current_program() {
+  State& s = S();
+  if (s.current_shader > 0 && s.current_shader < static_cast<int>(s.programs.size()) &&
+      s.programs[s.current_shader].ok && s.programs[s.current_shader].id)
+    return s.programs[s.current_shader];
+  return s.programs[0];
+}
+
+void bind_texture_unit(int unit, int tex);
+
 // Sends the uniforms that describe the current state; per draw.
 void apply_uniforms(bool lit, int tex, bool textured, bool cull = true) {
   State& s = S();
-  glUseProgram(s.program);
+  Program& p = current_program();
+  const Locations& u = p.u;
+  glUseProgram(p.id);
   Mat4 mvp = s.proj_view * s.world;
-  glUniformMatrix4fv(s.u.mvp, 1, GL_FALSE, mvp.m);
-  glUniformMatrix4fv(s.u.world, 1, GL_FALSE, s.world.m);
+  if (s.current_target >= 0) mvp = mat_scaling(1, -1, 1) * mvp;
+  glUniformMatrix4fv(u.mvp, 1, GL_FALSE, mvp.m);
+  glUniformMatrix4fv(u.world, 1, GL_FALSE, s.world.m);
   float nm[9];
   normal_matrix(s.world, nm);
-  glUniformMatrix3fv(s.u.normal, 1, GL_FALSE, nm);
-  glUniform1i(s.u.lighting, lit ? 1 : 0);
-  if (lit) {
-    glUniform3fv(s.u.light_dir, 2, &s.light_dir[0].x);
-    glUniform3fv(s.u.light_col, 2, &s.light_col[0].x);
-    GLint on[2] = {s.light_on[0], s.light_on[1]};
-    glUniform1iv(s.u.light_on, 2, on);
-    glUniform3f(s.u.ambient, s.ambient.x, s.ambient.y, s.ambient.z);
-  }
+  glUniformMatrix3fv(u.normal, 1, GL_FALSE, nm);
+  glUniform1i(u.lighting, lit ? 1 : 0);
+  glUniform3fv(u.light_dir, 2, &s.light_dir[0].x);
+  glUniform3fv(u.light_col, 2, &s.light_col[0].x);
+  GLint on[2] = {s.light_on[0], s.light_on[1]};
+  glUniform1iv(u.light_on, 2, on);
+  glUniform3f(u.ambient, s.ambient.x, s.ambient.y, s.ambient.z);
   Vec3f dc = colour3(s.draw_colour);
-  glUniform4f(s.u.draw_col, dc.x, dc.y, dc.z, static_cast<float>(s.draw_alpha));
-  glUniform1i(s.u.alpha_test, s.alpha_test ? 1 : 0);
-  glUniform1f(s.u.alpha_ref, static_cast<float>(s.alpha_ref));
-  glUniform1i(s.u.fog, s.fog ? 1 : 0);
+  glUniform4f(u.draw_col, dc.x, dc.y, dc.z, static_cast<float>(s.draw_alpha));
+  glUniform1i(u.alpha_test, s.alpha_test ? 1 : 0);
+  glUniform1f(u.alpha_ref, static_cast<float>(s.alpha_ref));
+  glUniform1i(u.fog, s.fog ? 1 : 0);
   if (s.fog) {
-    glUniform3f(s.u.fog_col, s.fog_col.x, s.fog_col.y, s.fog_col.z);
-    glUniform1f(s.u.fog_start, s.fog_start);
-    glUniform1f(s.u.fog_end, s.fog_end);
-    glUniform3f(s.u.eye, s.eye.x, s.eye.y, s.eye.z);
+    glUniform3f(u.fog_col, s.fog_col.x, s.fog_col.y, s.fog_col.z);
+    glUniform1f(u.fog_start, s.fog_start);
+    glUniform1f(u.fog_end, s.fog_end);
   }
-  glUniform1i(s.u.textured, textured ? 1 : 0);
-  glActiveTexture(GL_TEXTURE0);
+  glUniform3f(u.eye, s.eye.x, s.eye.y, s.eye.z);
+  if (&p != &s.programs[0])
+    for (int k = 0; k < static_cast<int>(s.sampler_names.size()) && k + 1 < kStages; ++k)
+      if (s.stage_tex[k + 1] >= 0) bind_texture_unit(k + 1, s.stage_tex[k + 1]);
+  glUniform1i(u.textured, textured ? 1 : 0);
+  bind_texture_unit(0, tex);
+  apply_fixed_state(cull);
+}
+
+void bind_texture_unit(int unit, int tex) {
+  State& s = S();
+  glActiveTexture(GL_TEXTURE0 + unit);
   Texture* t = live_texture(tex);
   if (t && t->target >= 0) {
     Target* tg = live_target(t->target);
@@ -413,8 +462,8 @@ void apply_uniforms(bool lit, int tex, bool textured, bool cull = true) {
   if (t && t->alive && !t->id && !t->white) upload_texture(*t);
   glBindTexture(GL_TEXTURE_2D, (t && t->id && !t->white) ? t->id : s.white_tex);
   bool lin = s.interpolate || (t && t->smooth);
-  glBindSampler(0, s.samplers[(s.repeat && !(t && t->smooth) ? 1 : 0) + (lin ? 2 : 0)]);
-  apply_fixed_state(cull);
+  glBindSampler(unit, s.samplers[(s.repeat && !(t && t->smooth) ? 1 : 0) + (lin ? 2 : 0)]);
+  if (unit != 0) glActiveTexture(GL_TEXTURE0);
 }
 
 void release_gl_objects() {
@@ -429,58 +478,105 @@ void release_gl_objects() {
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     t.fbo = t.depth = 0;
   }
-  if (s.program) glDeleteProgram(s.program);
+  for (Program& p : s.programs) {
+    if (p.id) glDeleteProgram(p.id);
+    p.id = 0;
+    p.locs.clear();
+  }
   glDeleteSamplers(4, s.samplers);
   glDeleteTextures(1, &s.white_tex);
   glDeleteBuffers(1, &s.imm_vbo);
   glDeleteVertexArrays(1, &s.imm_vao);
-  s.program = s.white_tex = s.imm_vbo = s.imm_vao = 0;
+  s.white_tex = s.imm_vbo = s.imm_vao = 0;
   s.imm_capacity = 0;
   std::memset(s.samplers, 0, sizeof s.samplers);
 }
 
-bool create_gl_objects(std::string* error) {
+// Compiles and links a program, fetching the locations the renderer feeds.
+bool build_program(Program& p, std::string* log) {
   State& s = S();
-  std::string log;
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, &log);
-  GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragmentShader, &log) : 0;
+  GLuint vs = compile(GL_VERTEX_SHADER, p.vs.c_str(), log);
+  GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, p.fs.c_str(), log) : 0;
   if (!vs || !fs) {
-    if (error) *error = "the renderer's own shader did not compile: " + log;
+    if (vs) glDeleteShader(vs);
     return false;
   }
-  s.program = glCreateProgram();
-  glAttachShader(s.program, vs);
-  glAttachShader(s.program, fs);
-  glLinkProgram(s.program);
+  GLuint id = glCreateProgram();
+  glAttachShader(id, vs);
+  glAttachShader(id, fs);
+  glLinkProgram(id);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
-  glGetProgramiv(s.program, GL_LINK_STATUS, &ok);
+  glGetProgramiv(id, GL_LINK_STATUS, &ok);
   if (!ok) {
-    if (error) *error = "the renderer's own shader did not link";
+    char buf[2048];
+    glGetProgramInfoLog(id, sizeof buf, nullptr, buf);
+    if (log) *log = buf;
+    glDeleteProgram(id);
     return false;
   }
-  auto loc = [&](const char* n) { return glGetUniformLocation(s.program, n); };
-  s.u.mvp = loc("u_mvp");
-  s.u.world = loc("u_world");
-  s.u.normal = loc("u_normal");
-  s.u.lighting = loc("u_lighting");
-  s.u.light_dir = loc("u_light_dir");
-  s.u.light_col = loc("u_light_col");
-  s.u.light_on = loc("u_light_on");
-  s.u.ambient = loc("u_ambient");
-  s.u.draw_col = loc("u_draw_col");
-  s.u.alpha_test = loc("u_alpha_test");
-  s.u.alpha_ref = loc("u_alpha_ref");
-  s.u.fog = loc("u_fog");
-  s.u.fog_col = loc("u_fog_col");
-  s.u.fog_start = loc("u_fog_start");
-  s.u.fog_end = loc("u_fog_end");
-  s.u.eye = loc("u_eye");
-  s.u.tex = loc("u_tex");
-  s.u.textured = loc("u_textured");
-  glUseProgram(s.program);
-  glUniform1i(s.u.tex, 0);
+  p.id = id;
+  auto loc = [&](const char* n) { return glGetUniformLocation(id, n); };
+  Locations& u = p.u;
+  u.mvp = loc("u_mvp");
+  u.world = loc("u_world");
+  u.normal = loc("u_normal");
+  u.lighting = loc("u_lighting");
+  u.light_dir = loc("u_light_dir");
+  u.light_col = loc("u_light_col");
+  u.light_on = loc("u_light_on");
+  u.ambient = loc("u_ambient");
+  u.draw_col = loc("u_draw_col");
+  u.alpha_test = loc("u_alpha_test");
+  u.alpha_ref = loc("u_alpha_ref");
+  u.fog = loc("u_fog");
+  u.fog_col = loc("u_fog_col");
+  u.fog_start = loc("u_fog_start");
+  u.fog_end = loc("u_fog_end");
+  u.eye = loc("u_eye");
+  u.tex = loc("u_tex");
+  u.textured = loc("u_textured");
+  glUseProgram(id);
+  glUniform1i(u.tex, 0);
+  // Samplers named anywhere take their stage in every program.
+  for (size_t k = 0; k < s.sampler_names.size(); ++k) {
+    GLint l = loc(s.sampler_names[k].c_str());
+    if (l >= 0) glUniform1i(l, static_cast<GLint>(k + 1));
+  }
+  for (auto& [name, value] : p.values) {
+    GLint l = loc(name.c_str());
+    if (l >= 0) glUniform1f(l, static_cast<float>(value));
+  }
+  return true;
+}
+
+// Builds a game program now, reporting a failure once with its log.
+void build_game_program(Program& p) {
+  std::string log;
+  p.ok = build_program(p, &log);
+  if (!p.ok && !p.reported) {
+    p.reported = true;
+    std::fprintf(stderr, "pobbel: shader %s did not compile:\n%s\n", p.name.c_str(), log.c_str());
+  }
+}
+
+bool create_gl_objects(std::string* error) {
+  State& s = S();
+  if (s.programs.empty()) {
+    Program own;
+    own.name = "renderer";
+    own.vs = kVertexShader;
+    own.fs = kFragmentShader;
+    s.programs.push_back(std::move(own));
+  }
+  std::string log;
+  s.programs[0].ok = build_program(s.programs[0], &log);
+  if (!s.programs[0].ok) {
+    if (error) *error = "the renderer's own shader did not compile: " + log;
+    return false;
+  }
+  for (size_t i = 1; i < s.programs.size(); ++i) build_game_program(s.programs[i]);
 
   glGenSamplers(4, s.samplers);
   for (int i = 0; i < 4; ++i) {
@@ -572,15 +668,21 @@ void shutdown() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool gl_active() { return S().context != nullptr; }
+bool gl_active() {
+  return S().context != nullptr;
+}
 
 void report_fatal(const std::string& message) {
   std::fprintf(stderr, "pobbel: %s\n", message.c_str());
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Pobbel the Mottlepuff", message.c_str(), nullptr);
 }
 
-int window_width() { return S().win_w; }
-int window_height() { return S().win_h; }
+int window_width() {
+  return S().win_w;
+}
+int window_height() {
+  return S().win_h;
+}
 void window_resize(int w, int h) {
   State& s = S();
   s.win_w = std::max(1, w);
@@ -613,23 +715,42 @@ void present() {
 }
 
 void set_viewport(int x, int y, int w, int h) {
-  if (gl_active()) glViewport(x, y, w, h);
+  State& s = S();
+  if (!gl_active()) return;
+  // Picture coordinates from the top left; GL counts from the bottom of the
+  // window, and targets are stored from the top.
+  if (s.current_target >= 0)
+    glViewport(x, y, w, h);
+  else
+    glViewport(x, s.win_h - (y + h), w, h);
 }
 
 // --- transforms --------------------------------------------------------------
 
-void transform_identity() { S().world = Mat4{}; }
+void transform_identity() {
+  S().world = Mat4{};
+}
 void transform_add_translation(double x, double y, double z) {
   S().world = mat_translation(x, y, z) * S().world;
 }
-void transform_add_rotation_x(double deg) { S().world = mat_rotation_x(deg) * S().world; }
-void transform_add_rotation_y(double deg) { S().world = mat_rotation_y(deg) * S().world; }
-void transform_add_rotation_z(double deg) { S().world = mat_rotation_z(deg) * S().world; }
+void transform_add_rotation_x(double deg) {
+  S().world = mat_rotation_x(deg) * S().world;
+}
+void transform_add_rotation_y(double deg) {
+  S().world = mat_rotation_y(deg) * S().world;
+}
+void transform_add_rotation_z(double deg) {
+  S().world = mat_rotation_z(deg) * S().world;
+}
 void transform_add_scaling(double x, double y, double z) {
   S().world = mat_scaling(x, y, z) * S().world;
 }
-void transform_set(const Mat4& m) { S().world = m; }
-const Mat4& transform_get() { return S().world; }
+void transform_set(const Mat4& m) {
+  S().world = m;
+}
+const Mat4& transform_get() {
+  return S().world;
+}
 bool transform_push() {
   State& s = S();
   if (s.stack_size >= kStackDepth) return false;
@@ -648,7 +769,8 @@ void set_projection_perspective(double xfrom, double yfrom, double zfrom, double
                                 double aspect, double znear, double zfar) {
   State& s = S();
   s.eye = {static_cast<float>(xfrom), static_cast<float>(yfrom), static_cast<float>(zfrom)};
-  s.view = mat_look_at(s.eye, {static_cast<float>(xto), static_cast<float>(yto), static_cast<float>(zto)},
+  s.view = mat_look_at(s.eye,
+                       {static_cast<float>(xto), static_cast<float>(yto), static_cast<float>(zto)},
                        {static_cast<float>(xup), static_cast<float>(yup), static_cast<float>(zup)});
   s.proj = mat_perspective(fov_v, aspect, znear, zfar);
   s.proj_view = s.proj * s.view;
@@ -668,19 +790,39 @@ void set_projection_ortho(double x, double y, double w, double h, double angle) 
   s.eye = {static_cast<float>(x + w / 2), static_cast<float>(y + h / 2), -32000};
 }
 
-const Mat4& projection_view() { return S().proj_view; }
+const Mat4& projection_view() {
+  return S().proj_view;
+}
 
 // --- state -------------------------------------------------------------------
 
-void set_culling(bool on) { S().culling = on; }
-void set_depth_test(bool on) { S().depth_test = on; }
-void set_depth_write(bool on) { S().depth_write = on; }
-void set_alpha_test(bool on) { S().alpha_test = on; }
-void set_alpha_test_ref(int ref) { S().alpha_ref = std::clamp(ref, 0, 255); }
-void set_blending(bool on) { S().blending = on; }
-void set_blend_mode(BlendMode m) { S().blend_mode = m; }
-void set_lighting(bool on) { S().lighting = on; }
-bool lighting() { return S().lighting; }
+void set_culling(bool on) {
+  S().culling = on;
+}
+void set_depth_test(bool on) {
+  S().depth_test = on;
+}
+void set_depth_write(bool on) {
+  S().depth_write = on;
+}
+void set_alpha_test(bool on) {
+  S().alpha_test = on;
+}
+void set_alpha_test_ref(int ref) {
+  S().alpha_ref = std::clamp(ref, 0, 255);
+}
+void set_blending(bool on) {
+  S().blending = on;
+}
+void set_blend_mode(BlendMode m) {
+  S().blend_mode = m;
+}
+void set_lighting(bool on) {
+  S().lighting = on;
+}
+bool lighting() {
+  return S().lighting;
+}
 void light_define_direction(int i, double dx, double dy, double dz, uint32_t colour_bgr) {
   if (i < 0 || i > 1) return;
   double l = std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -692,7 +834,9 @@ void light_define_direction(int i, double dx, double dy, double dz, uint32_t col
 void light_enable(int i, bool on) {
   if (i >= 0 && i <= 1) S().light_on[i] = on;
 }
-void set_ambient(uint32_t colour_bgr) { S().ambient = colour3(colour_bgr); }
+void set_ambient(uint32_t colour_bgr) {
+  S().ambient = colour3(colour_bgr);
+}
 void set_fog(bool on, uint32_t colour_bgr, double start, double end) {
   State& s = S();
   s.fog = on;
@@ -700,12 +844,24 @@ void set_fog(bool on, uint32_t colour_bgr, double start, double end) {
   s.fog_start = static_cast<float>(start);
   s.fog_end = static_cast<float>(end);
 }
-void set_draw_colour(uint32_t colour_bgr) { S().draw_colour = colour_bgr & 0xFFFFFF; }
-void set_draw_alpha(double alpha) { S().draw_alpha = std::clamp(alpha, 0.0, 1.0); }
-uint32_t draw_colour() { return S().draw_colour; }
-double draw_alpha() { return S().draw_alpha; }
-void texture_set_repeat(bool on) { S().repeat = on; }
-void texture_set_interpolation(bool on) { S().interpolate = on; }
+void set_draw_colour(uint32_t colour_bgr) {
+  S().draw_colour = colour_bgr & 0xFFFFFF;
+}
+void set_draw_alpha(double alpha) {
+  S().draw_alpha = std::clamp(alpha, 0.0, 1.0);
+}
+uint32_t draw_colour() {
+  return S().draw_colour;
+}
+double draw_alpha() {
+  return S().draw_alpha;
+}
+void texture_set_repeat(bool on) {
+  S().repeat = on;
+}
+void texture_set_interpolation(bool on) {
+  S().interpolate = on;
+}
 
 // --- textures ------------------------------------------------------------------
 
@@ -751,7 +907,9 @@ void texture_set_always_smooth(int tex, bool on) {
   if (Texture* t = live_texture(tex)) t->smooth = on;
 }
 
-bool texture_exists(int tex) { return live_texture(tex) != nullptr; }
+bool texture_exists(int tex) {
+  return live_texture(tex) != nullptr;
+}
 int texture_width(int tex) {
   Texture* t = live_texture(tex);
   return t ? t->w : 0;
@@ -803,7 +961,9 @@ void target_free(int id) {
   }
 }
 
-bool target_exists(int id) { return live_target(id) != nullptr; }
+bool target_exists(int id) {
+  return live_target(id) != nullptr;
+}
 int target_width(int id) {
   Target* t = live_target(id);
   return t ? t->w : 0;
@@ -873,11 +1033,121 @@ void mesh_draw(int id, int kind, int texture) {
   glBindVertexArray(0);
 }
 
-void mesh_backend_release(Mesh& m) { free_gl_mesh(m); }
+void mesh_backend_release(Mesh& m) {
+  free_gl_mesh(m);
+}
 
 void mesh_backend_frozen(int, Mesh& m) {
   // Uploaded now when a context is up, else at the first draw.
   if (gl_active()) upload(m);
+}
+
+// --- shaders -------------------------------------------------------------------------
+
+int shader_create(const std::string& name, const std::string& vertex, const std::string& fragment) {
+  State& s = S();
+  if (s.programs.empty()) {
+    Program own;
+    own.name = "renderer";
+    own.vs = kVertexShader;
+    own.fs = kFragmentShader;
+    s.programs.push_back(std::move(own));
+  }
+  Program p;
+  p.name = name;
+  p.vs = vertex.empty() ? std::string(kVertexShader) : vertex;
+  p.fs = fragment;
+  s.programs.push_back(std::move(p));
+  Program& made = s.programs.back();
+  // Without a context nothing can fail: the null backend takes every
+  // program, so headless runs follow the shader path as a device would.
+  if (gl_active())
+    build_game_program(made);
+  else
+    made.ok = true;
+  return static_cast<int>(s.programs.size()) - 1;
+}
+
+bool shader_is_compiled(int id) {
+  State& s = S();
+  return id > 0 && id < static_cast<int>(s.programs.size()) && s.programs[id].ok;
+}
+
+void shader_set(int id) {
+  S().current_shader = shader_is_compiled(id) ? id : -1;
+}
+void shader_reset() {
+  S().current_shader = -1;
+}
+int shader_current() {
+  return S().current_shader;
+}
+
+int shader_uniform(int id, const std::string& name) {
+  State& s = S();
+  if (!shader_is_compiled(id)) return -1;
+  for (size_t i = 0; i < s.uniform_names.size(); ++i)
+    if (s.uniform_names[i] == name) return static_cast<int>(i);
+  s.uniform_names.push_back(name);
+  return static_cast<int>(s.uniform_names.size()) - 1;
+}
+
+void shader_set_uniform_f(int handle, double v) {
+  State& s = S();
+  int cur = s.current_shader;
+  if (cur <= 0 || handle < 0 || handle >= static_cast<int>(s.uniform_names.size())) return;
+  Program& p = s.programs[cur];
+  const std::string& name = s.uniform_names[handle];
+  bool found = false;
+  for (auto& [n, val] : p.values)
+    if (n == name) val = v, found = true;
+  if (!found) p.values.emplace_back(name, v);
+  if (!gl_active() || !p.id) return;
+  GLint loc = -1;
+  for (auto& [n, l] : p.locs)
+    if (n == name) loc = l;
+  if (loc == -1) {
+    loc = glGetUniformLocation(p.id, name.c_str());
+    p.locs.emplace_back(name, loc);
+  }
+  glUseProgram(p.id);
+  glUniform1f(loc, static_cast<float>(v));
+}
+
+double shader_uniform_value(int id, int handle) {
+  State& s = S();
+  if (id <= 0 || id >= static_cast<int>(s.programs.size()) || handle < 0 ||
+      handle >= static_cast<int>(s.uniform_names.size()))
+    return 0;
+  for (auto& [n, val] : s.programs[id].values)
+    if (n == s.uniform_names[handle]) return val;
+  return 0;
+}
+
+int shader_sampler(int id, const std::string& name) {
+  State& s = S();
+  if (!shader_is_compiled(id)) return -1;
+  for (size_t i = 0; i < s.sampler_names.size(); ++i)
+    if (s.sampler_names[i] == name) return static_cast<int>(i) + 1;
+  if (static_cast<int>(s.sampler_names.size()) + 1 >= kStages) return -1;
+  s.sampler_names.push_back(name);
+  int stage = static_cast<int>(s.sampler_names.size());
+  if (gl_active())
+    for (Program& p : s.programs)
+      if (p.id) {
+        GLint l = glGetUniformLocation(p.id, name.c_str());
+        glUseProgram(p.id);
+        if (l >= 0) glUniform1i(l, stage);
+      }
+  return stage;
+}
+
+void texture_set_stage(int stage, int tex) {
+  if (stage >= 1 && stage < kStages) S().stage_tex[stage] = tex;
+}
+
+const char* shader_vertex_source() {
+  return kVertexShader;
 }
 
 // --- read back -------------------------------------------------------------------------
@@ -892,7 +1162,8 @@ bool read_pixels(std::vector<uint8_t>& rgba, int& w, int& h) {
   rgba.resize(static_cast<size_t>(w) * h * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  // GL's rows run from the bottom.
+  if (t) return true;  // targets are stored from the top already
+  // The window's rows run from the bottom.
   std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
   for (int y = 0; y < h / 2; ++y) {
     uint8_t* a = rgba.data() + static_cast<size_t>(y) * w * 4;
@@ -929,7 +1200,9 @@ bool read_png(const std::string& path, std::vector<uint8_t>& rgba, int& w, int& 
 
 // --- log ----------------------------------------------------------------------------------
 
-const DrawLog& draw_log() { return S().log; }
+const DrawLog& draw_log() {
+  return S().log;
+}
 void draw_log_clear() {
   DrawLog& l = S().log;
   l.model_draws = l.vertex_draws = 0;

@@ -114,6 +114,30 @@ void target_reset();
 // The texture handle that shows the target's picture.
 int target_texture(int id);
 
+// --- shader programs ---------------------------------------------------------
+// Game programs see the renderer's vertex attributes (0 position, 1 colour,
+// 2 texture coordinate, 3 normal, 4 tint) and may read any of its uniforms:
+// u_mvp, u_world, u_normal, u_lighting, u_light_dir[2], u_light_col[2],
+// u_light_on[2], u_ambient, u_draw_col, u_alpha_test, u_alpha_ref, u_fog,
+// u_fog_col, u_fog_start, u_fog_end, u_eye, u_tex (stage 0), u_textured.
+// An empty vertex source takes the renderer's own (shader_vertex_source),
+// which hands v_col, v_light, v_uv and v_wpos to the fragment stage.
+// A program that does not compile is reported once with its log.
+int shader_create(const std::string& name, const std::string& vertex, const std::string& fragment);
+bool shader_is_compiled(int id);
+void shader_set(int id);  // a program that did not compile leaves the renderer's own
+void shader_reset();
+int shader_current();  // -1 for the renderer's own
+// A float uniform by name; set on whichever program is current (nothing
+// when none is). Handles are shared by all programs.
+int shader_uniform(int id, const std::string& name);
+void shader_set_uniform_f(int handle, double v);
+double shader_uniform_value(int id, int handle);  // the last value set there
+// A sampler's stage (1 and up); texture_set_stage binds a texture to it.
+int shader_sampler(int id, const std::string& name);
+void texture_set_stage(int stage, int tex);
+const char* shader_vertex_source();
+
 // --- immediate drawing (2D shapes, text, sprites) -----------------------
 // Vertices under the current transform and projection, unlit, with their
 // own colours; `tex` -1 draws untextured.
@@ -133,7 +157,7 @@ struct DrawnText {
   std::string font;
 };
 struct DrawLog {
-  int model_draws = 0;  // frozen buffers and legacy meshes
+  int model_draws = 0;   // frozen buffers and legacy meshes
   int vertex_draws = 0;  // immediate shapes, images and text runs
   std::vector<DrawnText> texts;
 };
