@@ -149,7 +149,7 @@ uniform int u_light_on[2];
 uniform vec3 u_ambient;
 uniform vec4 u_draw_col;
 out vec4 v_col;    // the vertex colour (or the draw colour), unlit
-out vec3 v_light;  // ambient plus the lights, not yet clamped
+out vec3 v_light;  // ambient plus the lights, at most 1
 out vec2 v_uv;
 out vec3 v_wpos;
 void main() {
@@ -165,7 +165,8 @@ void main() {
     for (int i = 0; i < 2; ++i)
       if (u_light_on[i] == 1) l += u_light_col[i] * max(0.0, dot(n, -u_light_dir[i]));
   }
-  v_light = l;
+  // Clamped per vertex, as fixed-function lighting does.
+  v_light = min(l, vec3(1.0));
   v_uv = a_uv;
 }
 )";
