@@ -19,6 +19,7 @@ namespace {
 // the large-room ones with BIG_ROOM, and the world's fog with FIXED_FOG.
 const char* kFragment = R"(
 in vec4 v_col;
+in vec4 v_lit_col;
 in vec3 v_light;
 in vec2 v_uv;
 in vec3 v_wpos;
@@ -69,7 +70,7 @@ void main() {
   } else if (mode == 10) {
     c.rgb *= light * vec3(0.55, 0.66, 0.55);
   } else {
-    c.rgb *= light;
+    c = v_lit_col;
   }
   if (u_textured == 1) c *= texture(u_tex, v_uv);
   if (u_alpha_test == 1 && floor(c.a * 255.0 + 0.5) < u_alpha_ref) discard;

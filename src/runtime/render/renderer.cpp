@@ -148,8 +148,9 @@ uniform vec3 u_light_col[2];
 uniform int u_light_on[2];
 uniform vec3 u_ambient;
 uniform vec4 u_draw_col;
-out vec4 v_col;    // the vertex colour (or the draw colour), unlit
-out vec3 v_light;  // ambient plus the lights, at most 1
+out vec4 v_col;      // the vertex colour (or the draw colour), unlit
+out vec4 v_lit_col;  // the same, lit per vertex as fixed-function lighting is
+out vec3 v_light;    // ambient plus the lights, at most 1
 out vec2 v_uv;
 out vec3 v_wpos;
 void main() {
@@ -165,15 +166,15 @@ void main() {
     for (int i = 0; i < 2; ++i)
       if (u_light_on[i] == 1) l += u_light_col[i] * max(0.0, dot(n, -u_light_dir[i]));
   }
-  // Clamped per vertex, as fixed-function lighting does.
   v_light = min(l, vec3(1.0));
+  v_lit_col = vec4(v_col.rgb * v_light, v_col.a);
   v_uv = a_uv;
 }
 )";
 
 const char* kFragmentShader = R"(#version 330 core
 in vec4 v_col;
-in vec3 v_light;
+in vec4 v_lit_col;
 in vec2 v_uv;
 in vec3 v_wpos;
 uniform sampler2D u_tex;
@@ -188,8 +189,7 @@ uniform float u_fog_end;
 uniform vec3 u_eye;
 out vec4 o_col;
 void main() {
-  vec4 c = v_col;
-  if (u_lighting == 1) c.rgb *= min(v_light, vec3(1.0));
+  vec4 c = u_lighting == 1 ? v_lit_col : v_col;
   if (u_textured == 1) c *= texture(u_tex, v_uv);
   if (u_alpha_test == 1 && floor(c.a * 255.0 + 0.5) < u_alpha_ref) discard;
   if (u_fog == 1) {

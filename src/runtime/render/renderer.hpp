@@ -121,7 +121,7 @@ int target_texture(int id);
 // u_light_on[2], u_ambient, u_draw_col, u_alpha_test, u_alpha_ref, u_fog,
 // u_fog_col, u_fog_start, u_fog_end, u_eye, u_tex (stage 0), u_textured.
 // An empty vertex source takes the renderer's own (shader_vertex_source),
-// which hands v_col, v_light, v_uv and v_wpos to the fragment stage.
+// which hands v_col, v_lit_col, v_light, v_uv and v_wpos to the fragment stage.
 // A program that does not compile is reported once with its log.
 int shader_create(const std::string& name, const std::string& vertex, const std::string& fragment);
 bool shader_is_compiled(int id);
