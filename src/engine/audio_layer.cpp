@@ -61,9 +61,19 @@ constexpr int kMusicBands[8] = {snd_music_1,       snd_music_2, snd_music_3, snd
 
 // The mixer's sound of an asset, looked up by name so that a reload of the
 // mixer never leaves a stale handle here.
+// The game's sounds load on the first call that needs them, so every way of
+// running the game (the game itself, pobbel-sim, tests) has them without a
+// start-up step of its own; without a device they run on the silent clock.
 int mixer_sound(int asset) {
   if (asset < 0 || asset >= sound_asset_count) return -1;
-  return rt::audio::find(kSounds[asset].name);
+  int s = rt::audio::find(kSounds[asset].name);
+  static bool tried = false;
+  if (s < 0 && !tried) {
+    tried = true;
+    audio_load_game_sounds(POBBEL_SOURCE_ROOT);
+    s = rt::audio::find(kSounds[asset].name);
+  }
+  return s;
 }
 
 }  // namespace

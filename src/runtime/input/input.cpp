@@ -554,7 +554,7 @@ void pump_events() {
     int local = s.step - s.replay_base;
     while (s.replay_next < s.replay_events.size() && s.replay_events[s.replay_next].step <= local)
       apply_script_event(s.replay_events[s.replay_next++]);
-    if (s.replay_next >= s.replay_events.size()) s.replay = false;
+    if (s.replay_next >= s.replay_events.size()) replay_stop();
   }
   publish();
   ++s.step;
@@ -834,6 +834,9 @@ bool replaying() {
 void replay_stop() {
   S().replay = false;
   S().replay_events.clear();
+  // Live pads that arrived during the replay come in now.
+  if (S().sdl_ok)
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) open_device(i);
 }
 
 std::string clean_description(const char* raw) {
