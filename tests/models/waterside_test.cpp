@@ -86,7 +86,8 @@ TEST(WatersideModels, SampleVertices) {
       {"scr_mod_fish", {0, -1.5613, 0.0347}, {0.3388, -0.873, 0.3508}, 0.1875, 0.5625},
       // Shark: mouth floor, teeth tip, fins and cards.
       {"scr_mod_shark", {17.6, 0, -0.7}, {0.1155, 0, 0.9933}, 0.5125, 0.981},
-      {"scr_mod_shark", {15.45, -2.3, -0.45}, {NAN, 0, 0}, 0.4795, 0.939},
+      {"scr_mod_shark", {15.45, -2.3, -0.45}, {0.3821, -0.9019, -0.2016}, 0.4795, 0.939},
+      {"scr_mod_shark", {15.45, 2.3, -0.45}, {0.3821, 0.9019, -0.2016}, 0.111, 0.274},
       {"scr_mod_shark", {19.16, 0, 0.94}, {NAN, 0, 0}, 0.5899, 0.9761},
       {"scr_mod_shark", {4.6, 0, 9.7}, {0, 1, 0}, 0.0952, 0.7291},
       {"scr_mod_shark", {4.6, 0, 9.7}, {0, -1, 0}, 0.0952, 0.7291},
@@ -152,7 +153,7 @@ TEST(WatersideModels, SampleVertices) {
   }
 }
 
-// Flat pieces lying on the ground: every face looks up, and the only edges
+// Flat shells lying on the ground: every face looks up, and the only edges
 // with one triangle are the outline's on the ground.
 TEST(WatersideModels, GroundShellsFaceUpWithoutCracks) {
   struct Shell {

@@ -107,7 +107,7 @@ void append(TriList& l, const std::vector<RoofTri>& tris) {
   for (const auto& t : tris) l.add(t.c[0], t.c[1], t.c[2]);
 }
 
-// The door frame's strip: t along the piece's length, s across it.
+// The door frame's strip: t along the post's or lintel's length, s across it.
 Corner strip(const Vec3& p, double t, double s) {
   return C(p, 0.6609 - 0.0078 * t + 0.08 * s, 0.0078 + 0.9922 * t);
 }

@@ -25,12 +25,12 @@ Corner gp(int i, double y) {
   return C({kGable[i].x, y, kGable[i].z}, kGable[i].u, kGable[i].v);
 }
 
-// A box piece of the door in front of the front wall: front, top and both
+// A box of the door in front of the front wall: front, top and both
 // ends, the front and top split at x 0 into two mirrored leaves. `front_uv`
 // gives (u, v) on the front for a point (|x| from the outer end as 0..1, z).
 template <typename F>
-void door_piece(TriList& l, double half, double y0, double y1, double z0, double z1, F front_uv,
-                double end_u_back) {
+void door_box(TriList& l, double half, double y0, double y1, double z0, double z1, F front_uv,
+              double end_u_back) {
   for (int side = -1; side <= 1; side += 2) {
     double xo = side * half;
     auto fc = [&](double x, double y, double z) {
@@ -82,21 +82,21 @@ void scr_mod_barn() {
   }
 
   // Door slab: each leaf shows the left half of the texture, mirrored.
-  door_piece(
+  door_box(
       l, 50.625, 81, 82.6875, 0, 54,
       [](double t, double z) {
         return std::pair{0.5 * t, (54 - z) / 54};
       },
       0);
   // Battens repeat the strip of the door picture behind them.
-  door_piece(
+  door_box(
       l, 50.625, 82.6875, 83.5313, 3.375, 6.75,
       [](double t, double z) {
         double k = (6.75 - z) / 3.375;
         return std::pair{0.5 * t, lerp(0.875, 0.938, k) + 0.002 * t};
       },
       0.0005);
-  door_piece(
+  door_box(
       l, 50.625, 82.6875, 83.5313, 47.25, 50.625,
       [](double t, double z) {
         double k = (50.625 - z) / 3.375;

@@ -80,16 +80,15 @@ void scr_mod_shark() {
   fw_m.u = 0.4795, fw_m.v = 0.939;
   animal::add(hull, ftip, fw_p, fw_m, {0, 0, 1}, kFloor, 0);
 
-  // Normals: the hull smooth; the jaw's outer skin, its inner face and the
-  // floor each shade as their own patch; the floor takes the cheek's
-  // normal at the mouth corners.
+  // Normals: the hull and the mouth floor shade as one surface, so the
+  // floor takes the cheek's normal at the mouth corners and its own at the
+  // jaw tip, where only it meets; the jaw's outer skin and its inner face
+  // are patches of their own, creased against the rest.
+  auto group = [](const Tri& t) { return t.patch == kFloor ? int(kHull) : t.patch; };
   for (auto& t : hull)
-    for (auto& c : t.c) {
-      int patch = t.patch == kFloor ? kHull : t.patch;
-      if (t.patch == kFloor && animal::same(c.p, K[0].p)) patch = kFloor;
-      c.n =
-          geo::normalize(animal::sum_at(hull, c.p, [&](const Tri& o) { return o.patch == patch; }));
-    }
+    for (auto& c : t.c)
+      c.n = geo::normalize(
+          animal::sum_at(hull, c.p, [&](const Tri& o) { return group(o) == group(t); }));
 
   // Teeth: ribbons along the jaw edges, smooth along each ribbon, the back
   // face carrying the negated normals.
