@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
   rt::install_services();
   rt::loop_hooks().end_frame = [] { rt::render::present(); };
   rt::randomize();
+  rt::run_game_setup();
   rt::game_begin();
   using clock = std::chrono::steady_clock;
   const auto period = std::chrono::nanoseconds(1000000000LL / rt::room_speed);

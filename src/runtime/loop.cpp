@@ -182,6 +182,21 @@ void end_game() {
 
 }  // namespace
 
+namespace {
+std::vector<std::function<void()>>& setups() {
+  static std::vector<std::function<void()>> s;
+  return s;
+}
+}  // namespace
+
+void add_game_setup(std::function<void()> fn) {
+  setups().push_back(std::move(fn));
+}
+
+void run_game_setup() {
+  for (auto& fn : setups()) fn();
+}
+
 LoopHooks& loop_hooks() {
   static LoopHooks h;
   return h;

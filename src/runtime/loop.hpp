@@ -27,6 +27,12 @@ struct LoopHooks {
 };
 LoopHooks& loop_hooks();
 
+// Set-up that game code registers (room data, paths, printable globals):
+// the game at launch and pobbel-sim before each run call every registered
+// function in registration order, so each must be safe to run again.
+void add_game_setup(std::function<void()> fn);
+void run_game_setup();
+
 // Starts the game: enters room 0 (the first room) and runs game-start.
 void game_begin();
 // Runs one whole step.

@@ -173,6 +173,7 @@ int sim_run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   input::reset();
   phys::world().clear();
   install_services();
+  if (o.game_setup) run_game_setup();
   game_begin();
   if (o.room >= 0 && room() != o.room) {
     // Start-up takes the game to the room; a game without start-up content

@@ -28,6 +28,9 @@ struct SimOptions {
   // globals, instances, instances=TYPE, texts, room; in the order given.
   std::vector<std::string> prints;
   std::vector<std::pair<long, std::string>> screenshots;
+  // Run the game's registered set-up (room data and the rest) first; tests
+  // of the harness itself bring their own rooms.
+  bool game_setup = true;
 };
 
 // Parses the arguments after the program name; false with a message.

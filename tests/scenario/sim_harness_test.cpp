@@ -59,7 +59,7 @@ RT_TYPE(obj_keys_sim_test, rt::Entity,
         {.fields = {rt::field("pressed_at", &obj_keys_sim_test::pressed_at)}});
 
 int run(const std::vector<std::string>& args, std::string& out, std::string& err,
-        const std::string& script = "") {
+        const std::string& script = "", bool setup = false) {
   rt::SimOptions o;
   std::string error;
   if (!rt::sim_parse_args(args, o, error)) {
@@ -67,6 +67,7 @@ int run(const std::vector<std::string>& args, std::string& out, std::string& err
     return -1;
   }
   o.input_text = script;
+  o.game_setup = setup;  // off: these rooms are the test's own
   std::ostringstream so, se;
   int rc = rt::sim_run(o, so, se);
   out = so.str();
@@ -136,6 +137,25 @@ TEST_F(SimTest, InputEventsArriveAtTheirStepsCountedFromTheRoom) {
             0)
       << err;
   EXPECT_NE(out.find("pressed_at=\"1;4;\""), std::string::npos) << out;
+}
+
+TEST_F(SimTest, GameSetUpRunsBeforeEachRun) {
+  static int runs = 0;
+  rt::add_game_setup([] {
+    ++runs;
+    rt::Placement p;
+    p.type = "obj_counter_sim_test";
+    p.x = 7;
+    rt::rooms()[30].placements = {p};
+  });
+  std::string out, err;
+  for (int i = 1; i <= 2; ++i) {
+    ASSERT_EQ(run({"--room", "30", "--steps", "1", "--print", "instances=obj_counter_sim_test"},
+                  out, err, "", true),
+              0);
+    EXPECT_EQ(runs, i);
+    EXPECT_EQ(out.rfind("obj_counter_sim_test 100002 7 0 ", 0), 0u) << out;
+  }
 }
 
 TEST_F(SimTest, RoomWithoutStartUpContentIsEnteredDirectly) {
