@@ -52,6 +52,21 @@ TEST_F(PhysicsWorld, FullRunPassesTheVaseAndBombThresholds) {
   EXPECT_NEAR(w.x(dog) - x0, w.speed(dog), 0.01);
 }
 
+TEST_F(PhysicsWorld, IceRunsFasterAndCoasts) {
+  Body dog = w.create(dog_body(), 100, 100);
+  int above7 = -1;
+  for (int step = 1; step <= 60; ++step) {
+    double f = w.speed(dog) > 6 ? 0.75 : 0.9;
+    run_step(w, dog, Ground{f, 0.01}, 0.85);
+    if (above7 < 0 && w.speed(dog) > 7) above7 = step;
+  }
+  EXPECT_EQ(above7, 5);
+  EXPECT_NEAR(w.speed(dog), 7.99, 0.01);
+  // Let go: on ice the dog still slides 20 steps later.
+  for (int step = 0; step < 20; ++step) run_step(w, dog, Ground{0.9, 0.01}, 0);
+  EXPECT_GT(w.speed(dog), 0.5);
+}
+
 TEST_F(PhysicsWorld, BushKeepsTheDogBelowTheVaseSpeed) {
   Body dog = w.create(dog_body(), 100, 100);
   for (int step = 0; step < 60; ++step) run_step(w, dog, kBush, 0.85);

@@ -30,8 +30,9 @@
 //   dog's density 0.031315 (kDogDensity). From rest the dog passes 5 after 4
 //   steps, 6 after 6 and 7 after 9; a diagonal run is as fast as a straight
 //   one, since the game sends the impulse at 0.85 in every direction.
-//   On ice (c = 0.01, factor 0.9 up to 6 and 0.75 above) the speed climbs to
-//   the same 7.5 in fewer steps and coasts far when the keys let go.
+//   On ice (c = 0.01, factor 0.9 up to 6 and 0.75 above) the speed passes 7
+//   after 5 steps and settles at 2 / (1/d - 0.75) = 7.99, and the dog coasts
+//   far once the keys let go.
 //   In a bush (c = 3, d = 10/11) the steady speed falls to
 //   2 / (1.1 - 0.75) = 5.71: a bush slows the dog below the vase threshold.
 //
