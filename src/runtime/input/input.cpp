@@ -14,6 +14,7 @@
 #include "runtime/device.hpp"
 #include "runtime/input/keycodes.hpp"
 #include "runtime/input/script.hpp"
+#include "runtime/options.hpp"
 #include "runtime/platform.hpp"
 
 namespace rt::input {
@@ -74,7 +75,8 @@ struct State {
   std::array<Finger, kPointers> fingers;
   int pointer0_source = 0;  // 0 mouse, 1 finger: who moved pointer 0 last
   PointerKind last_kind = PointerKind::none;
-  int win_w = 1024, win_h = 768;
+  int win_w = 1280, win_h = 720;
+  bool win_known = false;  // told by a window, an event or the caller
   double gui_w = 0, gui_h = 0;
   std::array<Pad, kPadSlots> pads;
   std::map<SDL_JoystickID, int> wanted_slot;  // virtual pads waiting for their slot
@@ -412,10 +414,7 @@ void handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           e.window.event == SDL_WINDOWEVENT_RESIZED) {
-        if (e.window.data1 > 0 && e.window.data2 > 0) {
-          s.win_w = e.window.data1;
-          s.win_h = e.window.data2;
-        }
+        set_window_size(e.window.data1, e.window.data2);
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           rec("resize " + std::to_string(e.window.data1) + " " + std::to_string(e.window.data2));
       }
@@ -481,13 +480,17 @@ int find_device_index(SDL_JoystickID id) {
 
 // The window's own size, where there is a window: finger positions come
 // in fractions of it.
+// Without a window or word of one, the run's screen size (pobbel-sim's).
 void follow_window() {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-  SDL_Window* w = SDL_GL_GetCurrentWindow();
-  if (!w) return;
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(w, &ww, &wh);
-  set_window_size(ww, wh);
+  SDL_Window* w = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GL_GetCurrentWindow() : nullptr;
+  if (w) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w, &ww, &wh);
+    set_window_size(ww, wh);
+  } else if (!S().win_known && run_options().width > 0 && run_options().height > 0) {
+    S().win_w = run_options().width;
+    S().win_h = run_options().height;
+  }
 }
 
 }  // namespace
@@ -534,6 +537,7 @@ void reset() {
   s.last_kind = PointerKind::none;
   s.pointer0_source = 0;
   s.quit = false;
+  s.win_known = false;
   s.replay = false;
   s.replay_events.clear();
   s.recording = false;
@@ -658,7 +662,10 @@ bool mouse_moved_this_step() {
   return S().mouse_moved;
 }
 void set_window_size(int w, int h) {
-  if (w > 0 && h > 0) S().win_w = w, S().win_h = h;
+  if (w <= 0 || h <= 0) return;
+  S().win_w = w;
+  S().win_h = h;
+  S().win_known = true;
 }
 void set_overlay_size(double w, double h) {
   S().gui_w = w > 0 && std::isfinite(w) ? w : 0;
