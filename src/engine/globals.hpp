@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/audio_globals.hpp"
+#include "engine/global_core.hpp"
 #include "engine/global_gamepads.hpp"
 #include "engine/global_models.hpp"
 #include "engine/global_textures.hpp"
@@ -25,8 +26,13 @@ struct GlobalTextures {
   texture txt_food[6] = {-1, -1, -1, -1, -1, -1};
 };
 
-struct Global : GlobalModels, GlobalTextures, StoreGlobals, GlobalGamepads, AudioGlobals,
-                RenderGlobals {};
+struct Global : GlobalModels,
+                GlobalTextures,
+                StoreGlobals,
+                GlobalGamepads,
+                AudioGlobals,
+                RenderGlobals,
+                CoreGlobals {};
 
 extern Global global;
 
