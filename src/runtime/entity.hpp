@@ -51,6 +51,13 @@ class Entity {
   virtual void room_end() {}
   virtual void game_start() {}
   virtual void game_end() {}
+  // A mouse button went up this step, wherever the pointer is (after the
+  // frame timers, before the step phase).
+  virtual void global_left_released() {}
+  virtual void global_right_released() {}
+  // The answer to a yes-or-no question asked earlier (its id), at the start
+  // of the step in which it arrived.
+  virtual void async_dialog(int question, bool yes) {}
   virtual void user_0() {}
   virtual void user_1() {}
   virtual void user_2() {}

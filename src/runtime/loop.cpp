@@ -197,6 +197,10 @@ void run_game_setup() {
   for (auto& fn : setups()) fn();
 }
 
+void dispatch(void (Entity::*handler)()) {
+  run_all(handler);
+}
+
 LoopHooks& loop_hooks() {
   static LoopHooks h;
   return h;
@@ -304,6 +308,10 @@ void game_step() {
   }
   run_phase(h_begin_step, &Entity::begin_step);
   run_timers();
+  if (hooks.input_events) {
+    hooks.input_events();
+    w.reclaim();
+  }
   run_phase(h_step, &Entity::step);
   run_motion();
   if (hooks.physics) hooks.physics();

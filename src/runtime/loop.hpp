@@ -8,6 +8,8 @@
 // instances are reclaimed between phases.
 #include <functional>
 
+#include "runtime/entity.hpp"
+
 namespace rt {
 
 // 30 steps per second; the clock counts steps, seconds derive from them.
@@ -18,10 +20,11 @@ inline double steps_to_seconds(long steps) {
 
 // Hooks for the platform services around the phases.
 struct LoopHooks {
-  std::function<void()> before_step;  // input snapshot
-  std::function<void()> physics;      // the physics world's update
-  std::function<void()> begin_frame;  // before the first draw phase
-  std::function<void()> end_frame;    // after overlay-end
+  std::function<void()> before_step;   // input snapshot, dialog answers
+  std::function<void()> input_events;  // after the frame timers: global mouse events
+  std::function<void()> physics;       // the physics world's update
+  std::function<void()> begin_frame;   // before the first draw phase
+  std::function<void()> end_frame;     // after overlay-end
   std::function<void(int room)> room_entered;
   std::function<void()> restarting;  // before a game restart re-enters room 0
 };
@@ -32,6 +35,9 @@ LoopHooks& loop_hooks();
 // function in registration order, so each must be safe to run again.
 void add_game_setup(std::function<void()> fn);
 void run_game_setup();
+
+// Runs a handler on every active instance now, in creation order.
+void dispatch(void (Entity::*handler)());
 
 // Starts the game: enters room 0 (the first room) and runs game-start.
 void game_begin();

@@ -1,6 +1,7 @@
 #include "runtime/services.hpp"
 
 #include "runtime/audio/audio.hpp"
+#include "runtime/device.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/physics/physics.hpp"
@@ -13,6 +14,15 @@ void install_services() {
   h.before_step = [] {
     input::pump_events();
     audio::update();
+    int question = 0;
+    bool yes = false;
+    while (device::poll_answer(question, yes))
+      world().each(nullptr, [&](Entity& e) { e.async_dialog(question, yes); });
+    world().reclaim();
+  };
+  h.input_events = [] {
+    if (input::mouse_released(input::mb_left)) dispatch(&Entity::global_left_released);
+    if (input::mouse_released(input::mb_right)) dispatch(&Entity::global_right_released);
   };
   h.physics = [] { phys::world().step(); };
   world().hooks.removed = [](Entity& e) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/device.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/options.hpp"
@@ -57,6 +58,23 @@ struct obj_keys_sim_test : rt::Entity {
 };
 RT_TYPE(obj_keys_sim_test, rt::Entity,
         {.fields = {rt::field("pressed_at", &obj_keys_sim_test::pressed_at)}});
+
+// Records the global releases and a question's answer with their steps.
+struct obj_events_sim_test : rt::Entity {
+  int steps = 0;
+  std::string seen;
+  void create() override { question = rt::device::ask_question("Import?"); }
+  void step() override { ++steps; }
+  void global_left_released() override { seen += "left@" + std::to_string(steps) + ";"; }
+  void global_right_released() override { seen += "right@" + std::to_string(steps) + ";"; }
+  void async_dialog(int id, bool yes) override {
+    seen += (id == question ? "answer " : "other ") + std::string(yes ? "yes" : "no") + "@" +
+            std::to_string(steps) + ";";
+  }
+  int question = -1;
+};
+RT_TYPE(obj_events_sim_test, rt::Entity,
+        {.fields = {rt::field("seen", &obj_events_sim_test::seen)}});
 
 int run(const std::vector<std::string>& args, std::string& out, std::string& err,
         const std::string& script = "", bool setup = false) {
@@ -156,6 +174,33 @@ TEST_F(SimTest, GameSetUpRunsBeforeEachRun) {
     EXPECT_EQ(runs, i);
     EXPECT_EQ(out.rfind("obj_counter_sim_test 100002 7 0 ", 0), 0u) << out;
   }
+}
+
+TEST_F(SimTest, GlobalMouseReleasesAndDialogAnswersReachEveryInstance) {
+  rt::Placement p;
+  p.type = "obj_events_sim_test";
+  rt::rooms()[21].placements = {p, p};
+  // The player answers each question yes at once.
+  rt::device::set_dialog_handler(
+      {nullptr, [](int id, const std::string&) { rt::device::answer_question(id, true); }});
+  const std::string script =
+      "0 mouse_move 10 10\n"
+      "1 mouse_down left\n"
+      "3 mouse_up left\n"
+      "4 mouse_down right\n"
+      "5 mouse_up right\n";
+  std::string out, err;
+  ASSERT_EQ(run({"--room", "21", "--steps", "7", "--print", "instances=obj_events_sim_test"}, out,
+                err, script),
+            0)
+      << err;
+  rt::device::set_dialog_handler({});
+  // Each sees its own answer and the other's at the start of the first
+  // step; a release comes before the step handler of the step it happens in.
+  EXPECT_NE(out.find("seen=\"answer yes@0;other yes@0;left@3;right@5;\""), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("seen=\"other yes@0;answer yes@0;left@3;right@5;\""), std::string::npos)
+      << out;
 }
 
 TEST_F(SimTest, RoomWithoutStartUpContentIsEnteredDirectly) {
