@@ -115,6 +115,13 @@ std::string num(double v) {
   return buf;
 }
 
+// An axis to the four places its 16 bits carry.
+std::string axis_num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.4g", v);
+  return buf;
+}
+
 double clamp_axis(double v) {
   if (!std::isfinite(v)) return 0;
   return std::clamp(v, -1.0, 1.0);
@@ -274,7 +281,7 @@ void record_pad_changes(int slot, const Pad& p, const std::vector<uint8_t>& old_
           std::to_string(p.raw_now[b]));
   for (size_t a = 0; a < p.axis.size() && a < old_axis.size(); ++a)
     if (p.axis[a] != old_axis[a])
-      rec("pad_axis " + std::to_string(slot) + " " + std::to_string(a) + " " + num(p.axis[a]));
+      rec("pad_axis " + std::to_string(slot) + " " + std::to_string(a) + " " + axis_num(p.axis[a]));
 }
 
 // --- Events ----------------------------------------------------------------
@@ -521,6 +528,10 @@ void shutdown() {
 
 void reset() {
   State& s = S();
+  // A recording or replay goes on over a reset (pobbel-sim resets at the
+  // start of its run); the reset itself is not recorded.
+  bool recording = s.recording;
+  s.recording = false;
   for (int i = 0; i < kPadSlots; ++i) {
     if (s.pads[i].is_virtual)
       virtual_pad_detach(i);
@@ -538,10 +549,12 @@ void reset() {
   s.pointer0_source = 0;
   s.quit = false;
   s.win_known = false;
-  s.replay = false;
-  s.replay_events.clear();
-  s.recording = false;
   s.wanted_slot.clear();
+  // Pads still plugged in start afresh.
+  if (s.sdl_ok && !s.replay)
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (!SDL_JoystickIsVirtual(i)) open_device(i);
+  s.recording = recording;
 }
 
 void pump_events() {
@@ -811,7 +824,7 @@ void record_start() {
       if (p.raw_now[b]) rec("pad_button " + std::to_string(i) + " " + std::to_string(b) + " 1");
     for (int a = 0; a < p.axes; ++a)
       if (p.axis[a] != 0)
-        rec("pad_axis " + std::to_string(i) + " " + std::to_string(a) + " " + num(p.axis[a]));
+        rec("pad_axis " + std::to_string(i) + " " + std::to_string(a) + " " + axis_num(p.axis[a]));
   }
 }
 
