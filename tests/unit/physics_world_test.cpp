@@ -158,6 +158,19 @@ TEST_F(PhysicsWorld, WallsStopTheDogAndInactiveWallsDoNot) {
   EXPECT_GT(w.x(dog), 100);
 }
 
+TEST_F(PhysicsWorld, TouchingListsTheBodiesInContact) {
+  Body dog = w.create(dog_body(), 0, 0);
+  Body post = w.create(wall_body(4, 4), 40, 0);
+  Body far = w.create(wall_body(4, 4), 400, 0);
+  EXPECT_TRUE(w.touching(dog).empty());
+  for (int i = 0; i < 20; ++i) run_step(w, dog, kPlain, 0.85);
+  EXPECT_EQ(w.touching(dog), std::vector<Body>{post});
+  EXPECT_EQ(w.touching(post), std::vector<Body>{dog});
+  EXPECT_TRUE(w.touching(far).empty());
+  w.set_active(post, false);
+  EXPECT_TRUE(w.touching(dog).empty());
+}
+
 TEST_F(PhysicsWorld, InactiveBodyHoldsStillAndHandlesAreNotReused) {
   Body a = w.create(dog_body(), 0, 0);
   w.set_active(a, false);

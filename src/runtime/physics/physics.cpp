@@ -374,6 +374,19 @@ std::vector<Body> World::overlapping(Body a, double dx, double dy) const {
   return out;
 }
 
+std::vector<Body> World::touching(Body a) const {
+  std::vector<Body> out;
+  b2Body* ba = impl_->get(a);
+  if (!ba) return out;
+  for (b2ContactEdge* e = ba->GetContactList(); e; e = e->next) {
+    if (!e->contact->IsTouching() || !e->contact->IsEnabled()) continue;
+    Body h = static_cast<Body>(e->other->GetUserData().pointer);
+    if (std::find(out.begin(), out.end(), h) == out.end()) out.push_back(h);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 double World::units_per_step_per_mps() const {
   return impl_->mps_to_ups(1.0);
 }

@@ -145,6 +145,10 @@ class World {
   // Every active body that body a, moved by (dx, dy), meets.
   std::vector<Body> overlapping(Body a, double dx, double dy) const;
 
+  // Bodies whose shapes touch body a after the last update (the world's own
+  // contacts, so only active, solid bodies), in handle order.
+  std::vector<Body> touching(Body a) const;
+
   double units_per_step_per_mps() const;
 
  private:
