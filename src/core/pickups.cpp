@@ -1,4 +1,194 @@
 #include "core/pickups.hpp"
 
-// Filled in with the pickups; until then the dog picks up nothing.
-void scr_player_pickups(obj_player&) {}
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <type_traits>
+
+#include "core/controller.hpp"
+#include "core/player.hpp"
+#include "engine/audio_layer.hpp"
+#include "engine/globals.hpp"
+#include "engine/save_store.hpp"
+#include "engine/stats.hpp"
+#include "presentation/hud.hpp"
+#include "runtime/physics/physics.hpp"
+#include "runtime/room.hpp"
+#include "runtime/world.hpp"
+#include "world/coin.hpp"
+#include "world/collectable.hpp"
+#include "world/couch.hpp"
+#include "world/scroll.hpp"
+#include "world/sparkle.hpp"
+#include "world/switch.hpp"
+
+namespace {
+
+constexpr double coins_on_hand_max = 999999;
+constexpr double challenge_max = 99999;
+constexpr double best_time_max = 999999;
+
+void play(int sound) {
+  if (global.audio_volume > 0) audio_play_sound_2(sound, 1, false);
+}
+
+// Where the dog is for its pickups: its body when it has one.
+void dog_position(const obj_player& p, double& px, double& py) {
+  px = p.x;
+  py = p.y;
+  if (p.body >= 0 && rt::phys::world().exists(p.body)) {
+    px = rt::phys::world().x(p.body);
+    py = rt::phys::world().y(p.body);
+  }
+}
+
+// The contact rule: when the dog's shape meets any T, the one acted on is
+// the T nearest to the dog, which need not be the one met.
+template <class T>
+T* touched(const obj_player& p, double px, double py) {
+  rt::OrientedBox me = p.shape_at(px, py);
+  if (!me.valid) {
+    // Without a mask of its own the dog is its body's circle, boxed.
+    me = rt::Mask::rect(-rt::phys::kDogRadius, -rt::phys::kDogRadius, rt::phys::kDogRadius,
+                        rt::phys::kDogRadius)
+             .place(px, py, 1, 1, 0);
+  }
+  if (!rt::world().any_overlap_shape(me, &rt::type_of<T>(), &p)) return nullptr;
+  return rt::instance_nearest<T>(px, py);
+}
+
+obj_hud* hud() { return rt::instance_find<obj_hud>(0); }
+
+void raise_challenge(int index) {
+  const std::string key = std::to_string(index);
+  double n = std::round(ini_read_real("Challenges", key, 0));
+  n = std::clamp(n, 0.0, challenge_max);
+  ini_write_real2("Challenges", key, std::min(challenge_max, n + 1));
+}
+
+void take_food(obj_player& p, obj_collectable& f) {
+  play(snd_eat);
+  const int k = static_cast<int>(f.food);
+  rt::instance_destroy(&f);
+  if (k < 0 || k > 3) return;
+  p.food[k] = 1;
+  if (obj_hud* h = hud()) h->collected_scale[k] = 0.01;
+}
+
+void pull_switch(obj_switch& s) {
+  if (s.activated == 0) play(snd_switch);
+  s.activated = 1;
+  s.collided = 1;
+  obj_sparkle* gone = nullptr;
+  rt::with<obj_sparkle>([&](obj_sparkle& k) {
+    if (!gone && k.gate_id == s.gate_id) gone = &k;
+  });
+  if (gone) rt::instance_destroy(gone);
+}
+
+void take_scroll(obj_scroll& c) {
+  play(snd_scroll);
+  const double number = c.number;
+  const bool found_before = c.collected;
+  rt::instance_destroy(&c);
+  if (!found_before) {
+    scr_open_savefile(save_profile_file_name(global.user));
+    ini_write_real2("Facts", level_key(number), 1);
+    scr_close_savefile(1);
+  }
+  if (obj_hud* h = hud()) scr_get_stats(*h, global.user, 0);
+  global.display_fact = number;
+  const int n = static_cast<int>(number);
+  const bool spanish = global.is_spanish == 1;
+  global.message_title =
+      std::string(spanish ? "Hecho Aleatorio: \\#" : "Random Fact: \\#") + std::to_string(n);
+  global.message_button = spanish ? "Reanudar" : "Resume";
+  global.message_text = n >= 0 && n <= fact_count ? global.facts_list[n] : "";
+  if (obj_controller* ctl = controller()) {
+    if constexpr (std::is_base_of_v<ProgressSummary, obj_controller>) {
+      if (rt::room() == rm_level_select) scr_get_stats(*ctl, global.user, 0);
+    }
+    ctl->pause_type = pause_message;
+    scr_go_back(0);
+  }
+}
+
+void take_coin(obj_coin& k) {
+  rt::instance_destroy(k.my_sparkle);
+  play(snd_coin);
+  rt::instance_destroy(&k);
+  scr_open_savefile(save_profile_file_name(global.user));
+  if (global.coins_collected < coins_on_hand_max) global.coins_collected += 1;
+  global.coins_level += 1;
+  ini_write_real2("Coins", "Total", std::min(coins_on_hand_max, global.coins_collected));
+  scr_close_savefile(1);
+  if (obj_hud* h = hud()) {
+    for (int i = hud_coin_pop_first; i < hud_coin_pop_first + hud_coin_pop_slots; ++i) {
+      if (h->collected_scale[i] == 0) {
+        h->collected_scale[i] = 0.01;
+        break;
+      }
+    }
+  }
+}
+
+void finish_level(obj_player& p, double level) {
+  play(snd_couch);
+  scr_open_savefile(save_profile_file_name(global.user));
+  const std::string key = level_key(level);
+  ini_write_real2("LevelsComplete", key, 1);
+  const double best = std::clamp(ini_read_real("BestTimes", key, best_time_none), -1.0,
+                                 best_time_max);
+  if (best == best_time_none || best > global.seconds)
+    ini_write_real2("BestTimes", key, global.seconds);
+  int eaten = 0;
+  for (int k = 0; k < 4; ++k) {
+    if (p.food[k] == 1) {
+      ini_write_real2("Collectables", level_food_key(level, k), 1);
+      ++eaten;
+    }
+  }
+  if (global.coins_level > ini_read_real("Coins", key, 0))
+    ini_write_real2("Coins", key, global.coins_level);
+  if (level > 0) {
+    if (global.coins_level >= global.coins_level_total && eaten == 4)
+      raise_challenge(challenge_perfect_level);
+    else if (global.coins_level == 0 && eaten == 0)
+      raise_challenge(challenge_empty_level);
+  }
+  raise_challenge(challenge_couches);
+  scr_close_savefile(1);
+  if (global.pause == 0) {
+    if (obj_controller* ctl = controller()) {
+      ctl->pause_type = pause_level_finished;
+      scr_go_back(0);
+    }
+  }
+}
+
+}  // namespace
+
+bool scr_player_pickups(obj_player& p) {
+  double px, py;
+  dog_position(p, px, py);
+
+  if (auto* f = touched<obj_collectable>(p, px, py)) take_food(p, *f);
+
+  if (auto* s = touched<obj_switch>(p, px, py))
+    pull_switch(*s);
+  else if (auto* c = touched<obj_scroll>(p, px, py))
+    take_scroll(*c);
+
+  if (auto* k = touched<obj_coin>(p, px, py)) take_coin(*k);
+
+  if (!rt::instance_exists<obj_couch>()) return true;
+  if (auto* couch = touched<obj_couch>(p, px, py)) {
+    if (couch->level != level_bonus_area)
+      finish_level(p, couch->level);
+    else
+      room_goto_2(rm_settings);
+  }
+  // Floor buttons and portals act in rooms without a couch, and in the
+  // trailer's closing room.
+  return rt::room() == rm_trailer_ending;
+}

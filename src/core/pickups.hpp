@@ -3,4 +3,7 @@
 // food, a switch, a scroll, a coin or the couch.
 struct obj_player;
 
-void scr_player_pickups(obj_player& p);
+// Runs the pickups in their order. Returns whether the dog's step goes on
+// to the floor buttons and portals: in a room without a couch, and in the
+// trailer's closing room.
+bool scr_player_pickups(obj_player& p);

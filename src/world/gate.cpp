@@ -1,0 +1,88 @@
+#include "world/gate.hpp"
+
+#include <cmath>
+
+#include "engine/globals.hpp"
+#include "engine/render_state.hpp"
+#include "runtime/physics/physics.hpp"
+#include "runtime/render/renderer.hpp"
+#include "runtime/world.hpp"
+#include "world/switch.hpp"
+
+namespace r = rt::render;
+
+namespace {
+// The gate model spans about 61 units along x; the bars stand on y 0..1.
+constexpr double gate_half_length = 30.5;
+constexpr double gate_half_thickness = 4;
+
+// Cost buttons of the level select belong to its front end; found by name.
+bool button_opens(const rt::Entity& b, double section) {
+  const rt::TypeInfo* t = b.object_index;
+  const rt::Field* act = t ? t->find_field("activated") : nullptr;
+  const rt::Field* sec = t ? t->find_field("section_id") : nullptr;
+  return act && sec && act->get(b) == "1" && sec->get(b) == rt::format_number(section);
+}
+}  // namespace
+
+RT_TYPE(obj_gate, obj_par_wall,
+        {.mask = rt::Mask::rect(-gate_half_length, -gate_half_thickness, gate_half_length,
+                                gate_half_thickness),
+         .fields = {rt::field("gate_id", &obj_gate::gate_id),
+                    rt::field("section_id", &obj_gate::section_id)}});
+
+void obj_gate::create() {
+  obj_par_wall::create();
+  const rt::TypeInfo* grass = rt::type_by_name("obj_grass_square");
+  const rt::TypeInfo* walk = rt::type_by_name("obj_side_walk");
+  const bool raised = (grass && rt::world().any_overlap_shape(shape(), grass, this)) ||
+                      (walk && rt::world().any_overlap_shape(shape(), walk, this));
+  z = raised ? 1 : 0;
+}
+
+void obj_gate::room_start() {
+  rebuild_matrix();
+  if (body < 0) {
+    rt::phys::BodyDesc d = rt::phys::wall_body(gate_half_length * std::abs(image_xscale),
+                                               gate_half_thickness * std::abs(image_yscale));
+    body = rt::phys::world().create(d, x, y, -image_angle);
+    if (global.cheat_ghost == 1) rt::phys::world().set_active(body, false);
+  }
+}
+
+void obj_gate::rebuild_matrix() {
+  my_matrix = r::mat_translation(x, y, opened + z) * r::mat_rotation_z(image_angle) *
+              r::mat_scaling(image_xscale, image_xscale, 1);
+}
+
+void obj_gate::step() {
+  if (global.pause == 1) return;
+  if (opened > -50) {
+    rt::with<obj_switch>([&](obj_switch& s) {
+      if (s.activated == 1 && s.gate_id == gate_id) {
+        opened -= 2;
+        rebuild_matrix();
+      }
+    });
+    if (const rt::TypeInfo* button = rt::type_by_name("obj_button")) {
+      rt::world().each(button, [&](rt::Entity& b) {
+        if (button_opens(b, section_id)) {
+          opened -= 2;
+          rebuild_matrix();
+        }
+      });
+    }
+  } else {
+    if (body >= 0) rt::phys::world().set_active(body, false);
+    rt::instance_destroy(this);
+  }
+}
+
+void obj_gate::draw() {
+  d3d_light_define_ambient_2(0);
+  scr_set_shader_values(shader_mode_switch_gate);
+  r::transform_set(my_matrix);
+  d3d_model_draw_2(global.mod_gate, prim_triangle_list, global.txt_white);
+  r::transform_identity();
+  d3d_light_define_ambient_2(ambient_default);
+}
