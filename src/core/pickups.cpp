@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <type_traits>
 
 #include "core/controller.hpp"
 #include "core/player.hpp"
@@ -57,7 +56,9 @@ T* touched(const obj_player& p, double px, double py) {
   return rt::instance_nearest<T>(px, py);
 }
 
-obj_hud* hud() { return rt::instance_find<obj_hud>(0); }
+obj_hud* hud() {
+  return rt::instance_find<obj_hud>(0);
+}
 
 void raise_challenge(int index) {
   const std::string key = std::to_string(index);
@@ -105,9 +106,6 @@ void take_scroll(obj_scroll& c) {
   global.message_button = spanish ? "Reanudar" : "Resume";
   global.message_text = n >= 0 && n <= fact_count ? global.facts_list[n] : "";
   if (obj_controller* ctl = controller()) {
-    if constexpr (std::is_base_of_v<ProgressSummary, obj_controller>) {
-      if (rt::room() == rm_level_select) scr_get_stats(*ctl, global.user, 0);
-    }
     ctl->pause_type = pause_message;
     scr_go_back(0);
   }
@@ -137,8 +135,8 @@ void finish_level(obj_player& p, double level) {
   scr_open_savefile(save_profile_file_name(global.user));
   const std::string key = level_key(level);
   ini_write_real2("LevelsComplete", key, 1);
-  const double best = std::clamp(ini_read_real("BestTimes", key, best_time_none), -1.0,
-                                 best_time_max);
+  const double best =
+      std::clamp(ini_read_real("BestTimes", key, best_time_none), -1.0, best_time_max);
   if (best == best_time_none || best > global.seconds)
     ini_write_real2("BestTimes", key, global.seconds);
   int eaten = 0;

@@ -82,9 +82,13 @@ void text_at(int font, double x, double y, const std::string& text, r::HAlign al
   r::text_draw(font, x, y, text, st);
 }
 
-double width_of(const std::string& text) { return r::text_width(fnt_hud(), text); }
+double width_of(const std::string& text) {
+  return r::text_width(fnt_hud(), text);
+}
 
-obj_player* dog() { return rt::instance_find<obj_player>(0); }
+obj_player* dog() {
+  return rt::instance_find<obj_player>(0);
+}
 
 // One icon: a model at an overlay position, turned about the screen's
 // vertical axis, at a uniform scale.
@@ -107,7 +111,9 @@ int fnt_medium() {
   return f;
 }
 
-double interpolate(double a, double b, double t) { return a - (a - b) * t; }
+double interpolate(double a, double b, double t) {
+  return a - (a - b) * t;
+}
 
 std::string hud_coins_text(double coins) {
   const double n = std::floor(coins);
@@ -294,8 +300,8 @@ void scr_draw_hud_black_back(obj_hud& self) {
       scr_draw_black_back(88 * s + oh, h - 75 * s - ov, (104 + width_of(self.txt_bl)) * s + oh,
                           h - 7 * s - ov, 32 * s);
     if (!self.txt_tr.empty())
-      scr_draw_black_back(w - (104 + width_of(self.txt_tr)) * s - oh, 7 * s + ov,
-                          w - 88 * s - oh, 73 * s + ov, 32 * s);
+      scr_draw_black_back(w - (104 + width_of(self.txt_tr)) * s - oh, 7 * s + ov, w - 88 * s - oh,
+                          73 * s + ov, 32 * s);
     if (!self.txt_br.empty())
       scr_draw_black_back(w - (104 + width_of(self.txt_br)) * s - oh, h - 75 * s - ov,
                           w - 88 * s - oh, h - 7 * s - ov, 32 * s);
@@ -326,14 +332,13 @@ void scr_draw_hud_text(obj_hud& self) {
       fill_triangle((145 + sw) * s + oh, 42.5 * s + ov, (195 + sw) * s + oh, 15 * s + ov,
                     (195 + sw) * s + oh, 65 * s + ov);
     }
-    text_at(fnt_hud(), w - 96 * s - oh, -8 * s + ov, self.txt_tr, r::HAlign::right, colour_cyan,
-            s);
+    text_at(fnt_hud(), w - 96 * s - oh, -8 * s + ov, self.txt_tr, r::HAlign::right, colour_cyan, s);
     scr_allow_alpha(0);
   } else {
     const bool bonus = in_bonus_room();
     if (!bonus) {
-      self.txt_tl = rt::format_number(global.coins_level) + "/" +
-                    rt::format_number(global.coins_level_total);
+      self.txt_tl =
+          rt::format_number(global.coins_level) + "/" + rt::format_number(global.coins_level_total);
       const int lv = std::clamp(static_cast<int>(self.level), 0, level_count - 1);
       self.txt_bl = scr_time_format(global.seconds);
       self.txt_br = scr_time_format(global.time_challenges[lv]);
@@ -352,8 +357,7 @@ void scr_draw_hud_text(obj_hud& self) {
       fill_rect((180 + sw) * s + oh, 13.5 * s + ov, (200 + sw) * s + oh, 68.5 * s + ov);
     }
     if (!bonus) {
-      text_at(fnt_hud(), 96 * s + oh, h - 89 * s - ov, self.txt_bl, r::HAlign::left, colour_red,
-              s);
+      text_at(fnt_hud(), 96 * s + oh, h - 89 * s - ov, self.txt_bl, r::HAlign::left, colour_red, s);
       text_at(fnt_hud(), w - 96 * s - oh, h - 89 * s - ov, self.txt_br, r::HAlign::right,
               colour_yellow, s);
     }

@@ -25,11 +25,16 @@ RT_TYPE(obj_collectable, rt::Entity,
 
 int food_model(int food) {
   switch (food) {
-    case food_apple: return global.mod_apple;
-    case food_hot_dog: return global.mod_hot_dog;
-    case food_sandwich: return global.mod_sandwich;
-    case food_french_fries: return global.mod_french_fries;
-    default: return -1;
+    case food_apple:
+      return global.mod_apple;
+    case food_hot_dog:
+      return global.mod_hot_dog;
+    case food_sandwich:
+      return global.mod_sandwich;
+    case food_french_fries:
+      return global.mod_french_fries;
+    default:
+      return -1;
   }
 }
 

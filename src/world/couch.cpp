@@ -7,7 +7,8 @@
 namespace r = rt::render;
 
 RT_TYPE(obj_couch, rt::Entity,
-        {.mask = rt::Mask::rect(-36, -22, 36, 22), .fields = {rt::field("level", &obj_couch::level)}});
+        {.mask = rt::Mask::rect(-36, -22, 36, 22),
+         .fields = {rt::field("level", &obj_couch::level)}});
 
 void obj_couch::room_start() {
   my_matrix = r::mat_translation(x, y, 0) * r::mat_rotation_z(image_angle);

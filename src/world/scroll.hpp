@@ -3,7 +3,7 @@
 #include "runtime/types.hpp"
 
 struct obj_scroll : rt::Entity {
-  double number = 1;  // the fact, 1 to 12; also its key in "Facts"
+  double number = 1;       // the fact, 1 to 12; also its key in "Facts"
   bool collected = false;  // found before by this profile
   bool dark = false;
 

@@ -32,7 +32,9 @@ void obj_switch::room_start() {
   s->gate_id = gate_id;
 }
 
-void obj_switch::begin_step() { collided = 0; }
+void obj_switch::begin_step() {
+  collided = 0;
+}
 
 void obj_switch::draw() {
   d3d_light_define_ambient_2(0);
@@ -41,7 +43,8 @@ void obj_switch::draw() {
   if (pose < 0) pose = 0;
   if (pose > 2) pose = 2;
   r::transform_set(my_matrix[pose]);
-  d3d_model_draw_2(global.mod_switch, prim_triangle_list, dark ? global.txt_gray : global.txt_white);
+  d3d_model_draw_2(global.mod_switch, prim_triangle_list,
+                   dark ? global.txt_gray : global.txt_white);
   r::transform_identity();
   d3d_light_define_ambient_2(ambient_default);
 }
