@@ -147,6 +147,7 @@ void enter_room(int index, bool first) {
     e->image_angle = p.angle;
     e->placement = static_cast<int>(i);
     w.touch(e);
+    if (w.hooks.made) w.hooks.made(*e);
     int id = e->id;
     e->create();
     // The create handler may have changed or destroyed it.

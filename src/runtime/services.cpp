@@ -1,5 +1,9 @@
 #include "runtime/services.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
 #include "runtime/audio/audio.hpp"
 #include "runtime/device.hpp"
 #include "runtime/input/input.hpp"
@@ -8,6 +12,42 @@
 #include "runtime/world.hpp"
 
 namespace rt {
+namespace {
+
+// Bodies of deactivated instances and whether each was active before.
+std::unordered_map<int, bool>& asleep() {
+  static std::unordered_map<int, bool> m;
+  return m;
+}
+
+// The type's shapes stretched by the instance's scale: sizes by its
+// magnitude, offsets and corners by the signed scale.
+phys::BodyDesc scaled(const phys::BodyDesc& d, double sx, double sy) {
+  if (sx == 1 && sy == 1) return d;
+  phys::BodyDesc s = d;
+  double ax = std::abs(sx), ay = std::abs(sy);
+  for (phys::Shape& sh : s.shapes) {
+    sh.half_w *= ax;
+    sh.half_h *= ay;
+    sh.radius *= std::max(ax, ay);
+    sh.off_x *= sx;
+    sh.off_y *= sy;
+    for (std::size_t i = 0; i + 1 < sh.points.size(); i += 2) {
+      sh.points[i] *= sx;
+      sh.points[i + 1] *= sy;
+    }
+    // A mirror turns the corners' order round; keep it as the type gave it.
+    if (sx * sy < 0)
+      for (std::size_t i = 0, j = sh.points.size() - 2; i < j && j < sh.points.size();
+           i += 2, j -= 2) {
+        std::swap(sh.points[i], sh.points[j]);
+        std::swap(sh.points[i + 1], sh.points[j + 1]);
+      }
+  }
+  return s;
+}
+
+}  // namespace
 
 void install_services() {
   LoopHooks& h = loop_hooks();
@@ -24,10 +64,39 @@ void install_services() {
     if (input::mouse_released(input::mb_left)) dispatch(&Entity::global_left_released);
     if (input::mouse_released(input::mb_right)) dispatch(&Entity::global_right_released);
   };
-  h.physics = [] { phys::world().step(); };
-  world().hooks.removed = [](Entity& e) {
+  h.physics = [] {
+    phys::world().step();
+    // Moving bodies carry their instances.
+    for (Entity* e : world().instances()) {
+      if (!e->alive() || !e->active() || e->body < 0 || !e->object_index->body) continue;
+      if (e->object_index->body->kind == phys::BodyKind::static_body) continue;
+      e->x = phys::world().x(e->body);
+      e->y = phys::world().y(e->body);
+    }
+  };
+  InstanceHooks& ih = world().hooks;
+  ih.made = [](Entity& e) {
+    const phys::BodyDesc* d = e.object_index->body;
+    if (!d || e.body >= 0) return;
+    e.body =
+        phys::world().create(scaled(*d, e.image_xscale, e.image_yscale), e.x, e.y, -e.image_angle);
+  };
+  ih.removed = [](Entity& e) {
     if (e.body >= 0) phys::world().destroy(e.body);
     e.body = -1;
+    asleep().erase(e.id);
+  };
+  // A deactivated instance's body leaves the simulation and comes back as it was.
+  ih.deactivated = [](Entity& e) {
+    if (e.body < 0 || !phys::world().exists(e.body)) return;
+    asleep()[e.id] = phys::world().active(e.body);
+    phys::world().set_active(e.body, false);
+  };
+  ih.activated = [](Entity& e) {
+    auto it = asleep().find(e.id);
+    if (it == asleep().end()) return;
+    if (e.body >= 0) phys::world().set_active(e.body, it->second);
+    asleep().erase(it);
   };
 }
 

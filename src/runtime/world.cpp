@@ -67,6 +67,7 @@ Entity* World::make(const TypeInfo& type, double x, double y) {
 
 Entity* World::create(const TypeInfo& type, double x, double y) {
   Entity* e = make(type, x, y);
+  if (hooks.made) hooks.made(*e);
   e->create();
   touch(e);
   return e;

@@ -21,9 +21,12 @@ namespace rt {
 // The first id handed out; ids grow by one per instance created.
 constexpr int first_instance_id = 100001;
 
-// Called when an instance leaves the world for good, is deactivated or
-// activated (the physics world drops, sleeps or wakes its body).
+// Called when an instance is made, leaves the world for good, is
+// deactivated or activated (the physics world makes, drops, sleeps or wakes
+// its body).
 struct InstanceHooks {
+  // Made, with its position, scale and turn, just before its create handler.
+  std::function<void(Entity&)> made;
   std::function<void(Entity&)> removed;
   std::function<void(Entity&)> deactivated;
   std::function<void(Entity&)> activated;
