@@ -80,7 +80,7 @@ class Mixer : public ::testing::Test {
     write_wav(dir / "blip.wav", 1, 0.5);
     ASSERT_TRUE(init_loopback(kRate));
     set_listener_position(100, 100, 32);
-    set_listener_orientation(0, -1, 0, 0, 0, 1);
+    set_listener_orientation(0, 0, -1, 0, 1, 0);  // as the game sets it
   }
   void TearDown() override {
     shutdown();
@@ -117,8 +117,8 @@ TEST_F(Mixer, PositionalSoundsFallOffLinearlyAndClamp) {
   };
   for (Case c :
        {Case{0, 1}, Case{50, 0.75}, Case{100, 0.5}, Case{150, 0.25}, Case{200, 0}, Case{320, 0}}) {
-    // Straight ahead of the listener, who faces up the screen.
-    Instance i = play_at(s, 100, 100 - c.distance, 32, 0, 200, 1, 1, true);
+    // Straight ahead of the listener, who looks down at the ground.
+    Instance i = play_at(s, 100, 100, 32 - c.distance, 0, 200, 1, 1, true);
     EXPECT_NEAR(listen().both() / full, c.expected, 0.03) << "at " << c.distance;
     stop_instance(i);
   }

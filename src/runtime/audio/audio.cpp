@@ -71,10 +71,12 @@ bool live() {
   return M().context != nullptr;
 }
 
-// Room frame (y down) to OpenAL's right-handed frame.
+// Room coordinates go to OpenAL as they are. The game's listener looks down
+// (-z) with +y as its up, which in OpenAL's right-handed sums puts +x, the
+// right of the screen, on the right ear.
 void to_al(double x, double y, double z, ALfloat* out) {
   out[0] = static_cast<ALfloat>(x);
-  out[1] = static_cast<ALfloat>(-y);
+  out[1] = static_cast<ALfloat>(y);
   out[2] = static_cast<ALfloat>(z);
 }
 

@@ -9,9 +9,9 @@
 //
 // Positional instances fall off linearly from full gain at the reference
 // distance to silence at the maximum distance, and stay silent beyond.
-// Positions are room coordinates (x right, y down, z up); they are turned
-// into OpenAL's right-handed frame here, so left and right stay where the
-// camera shows them.
+// Positions are room coordinates (x right, y down, z up), handed to OpenAL
+// unchanged: with the game's listener orientation (looking along -z, up +y)
+// a sound on the right of the screen comes from the right.
 //
 // Without a device everything still runs on a silent clock: instances last
 // as long as their sound, one step of 1/30 s per update(), so the game's
