@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "runtime/audio/audio.hpp"
 #include "runtime/device.hpp"
@@ -18,6 +19,29 @@ namespace {
 std::unordered_map<int, bool>& asleep() {
   static std::unordered_map<int, bool> m;
   return m;
+}
+
+// Instances whose active state changed since the last physics update.
+std::unordered_set<int>& changed() {
+  static std::unordered_set<int> s;
+  return s;
+}
+
+void settle_sleepers() {
+  phys::World& pw = phys::world();
+  for (int id : changed()) {
+    Entity* e = world().find_any(id);
+    if (!e || e->body < 0 || !pw.exists(e->body)) continue;
+    auto it = asleep().find(id);
+    if (!e->active() && it == asleep().end()) {
+      asleep()[id] = pw.active(e->body);
+      pw.set_active(e->body, false);
+    } else if (e->active() && it != asleep().end()) {
+      pw.set_active(e->body, it->second);
+      asleep().erase(it);
+    }
+  }
+  changed().clear();
 }
 
 // The type's shapes stretched by the instance's scale: sizes by its
@@ -65,6 +89,7 @@ void install_services() {
     if (input::mouse_released(input::mb_right)) dispatch(&Entity::global_right_released);
   };
   h.physics = [] {
+    settle_sleepers();
     phys::world().step();
     // Moving bodies carry their instances.
     for (Entity* e : world().instances()) {
@@ -85,19 +110,15 @@ void install_services() {
     if (e.body >= 0) phys::world().destroy(e.body);
     e.body = -1;
     asleep().erase(e.id);
+    changed().erase(e.id);
   };
-  // A deactivated instance's body leaves the simulation and comes back as it was.
+  // A deactivated instance's body leaves the simulation and comes back as it
+  // was. The culling switches thousands off and most straight back on, so
+  // only the net change is applied, just before the physics update.
   ih.deactivated = [](Entity& e) {
-    if (e.body < 0 || !phys::world().exists(e.body)) return;
-    asleep()[e.id] = phys::world().active(e.body);
-    phys::world().set_active(e.body, false);
+    if (e.body >= 0) changed().insert(e.id);
   };
-  ih.activated = [](Entity& e) {
-    auto it = asleep().find(e.id);
-    if (it == asleep().end()) return;
-    if (e.body >= 0) phys::world().set_active(e.body, it->second);
-    asleep().erase(it);
-  };
+  ih.activated = ih.deactivated;
 }
 
 }  // namespace rt

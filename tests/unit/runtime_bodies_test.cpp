@@ -80,12 +80,20 @@ TEST_F(BodiesTest, DeactivationSleepsTheBodyAndRestoresItsFlag) {
   auto* a = rt::instance_create<obj_crate_body_test>(0, 0);
   auto* b = rt::instance_create<obj_crate_body_test>(100, 0);
   rt::phys::world().set_active(b->body, false);  // the game switched this one off
-  rt::instance_deactivate_all(nullptr);
-  EXPECT_FALSE(rt::phys::world().active(a->body));
   rt::phys::world().set_velocity(a->body, 5, 0);
+  rt::instance_deactivate_all(nullptr);
   rt::game_step();
+  EXPECT_FALSE(rt::phys::world().active(a->body));
   EXPECT_EQ(a->x, 0);  // a deactivated instance is not moved
   rt::instance_activate_all();
+  rt::game_step();
+  EXPECT_TRUE(rt::phys::world().active(a->body));
+  EXPECT_FALSE(rt::phys::world().active(b->body));
+  EXPECT_GT(a->x, 4);
+  // Off and straight back on within a step leaves the body as it was.
+  rt::instance_deactivate_all(nullptr);
+  rt::instance_activate_all();
+  rt::game_step();
   EXPECT_TRUE(rt::phys::world().active(a->body));
   EXPECT_FALSE(rt::phys::world().active(b->body));
 }

@@ -62,6 +62,29 @@ void BM_CrowdedRoomStep(benchmark::State& state) {
   state.counters["instances"] = rt::world().live_count();
   rt::game_shutdown();
 }
+// The culling pass around the dog on the same room: everything off, the box
+// around the dog back on, then the walls wherever they are.
+void BM_CullingPass(benchmark::State& state) {
+  rt::game_shutdown();
+  rt::rooms_reset();
+  rt::rooms()[0].width = 4096;
+  rt::rooms()[0].height = 4096;
+  rt::game_begin();
+  rt::random_set_seed(3);
+  for (int i = 0; i < 1200; ++i) rt::instance_create<obj_bench_wall>((i % 40) * 96, (i / 40) * 128);
+  for (int i = 0; i < 3800; ++i)
+    rt::instance_create<obj_bench_decor>(rt::random(3840), rt::random(3840));
+  auto* dog = rt::instance_create<obj_bench_decor>(2000, 2000);
+  for (auto _ : state) {
+    rt::instance_deactivate_all(dog);
+    rt::instance_activate_region(dog->x - 450, dog->y - 450, 900, 900, true);
+    rt::instance_activate_object<obj_bench_wall>();
+    benchmark::DoNotOptimize(rt::instance_number<obj_bench_decor>());
+  }
+  rt::game_shutdown();
+}
+BENCHMARK(BM_CullingPass)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_CrowdedRoomStep)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
