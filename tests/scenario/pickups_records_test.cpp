@@ -59,8 +59,7 @@ class Pickups : public ::testing::Test {
   }
   // Moves the dog onto (x, y) and runs its pickups once.
   bool step_at(double x, double y) {
-    dog_->x = x;
-    dog_->y = y;
+    dog_->set_phy_position(x, y);
     bool go_on = scr_player_pickups(*dog_);
     rt::world().reclaim();
     return go_on;

@@ -1,0 +1,221 @@
+#include "core/culling.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/player.hpp"
+#include "engine/globals.hpp"
+#include "runtime/render/renderer.hpp"
+#include "runtime/world.hpp"
+#include "world/parents.hpp"
+
+namespace {
+
+// Room coordinates are sums of a few terms; a hair of slack keeps an edge
+// exactly on the limit inside.
+constexpr double kEps = 1e-7;
+
+enum class Rule {
+  large,       // scr_deactivate_large_graphics
+  graphics,    // scr_deactivate_graphics with a fixed margin
+  brick_road,  // scr_deactivate_graphics, 220 + 40 x its x scale
+  mansion,     // scr_deactivate_graphics, 180 + its extended_range
+  hide,        // scr_hide_distent_objects with a fixed margin
+  wall         // drawn only near the dog
+};
+
+struct RuleRow {
+  const char* type;
+  Rule rule;
+  double margin;
+};
+
+// In the order they are applied.
+const RuleRow kRules[] = {
+    {"obj_feild", Rule::large, 0},        {"obj_brick_road", Rule::brick_road, 0},
+    {"obj_pond", Rule::graphics, 200},    {"obj_patch_of_plants", Rule::graphics, 100},
+    {"obj_mansion", Rule::mansion, 0},    {"obj_ice_patch", Rule::graphics, 200},
+    {"obj_water_ripple", Rule::hide, 0},  {"obj_spike_ball", Rule::hide, 0},
+    {"obj_fire", Rule::hide, 0},          {"obj_fire_pipe", Rule::hide, 100},
+    {"obj_wave", Rule::hide, 0},          {"obj_wind", Rule::hide, 0},
+    {"obj_collectable", Rule::hide, 0},   {"obj_couch", Rule::hide, 0},
+    {"obj_explotion", Rule::hide, 0},     {"obj_tile", Rule::large, 0},
+    {"obj_grass_square", Rule::large, 0}, {"obj_side_walk", Rule::large, 0},
+    {"obj_par_wall", Rule::wall, 0},
+};
+
+// Kept active wherever the dog is.
+const char* const kAlwaysActive[] = {"obj_par_wall",     "obj_tile",
+                                     "obj_grass_square", "obj_side_walk",
+                                     "obj_couch",        "obj_collectable",
+                                     "obj_wind",         "obj_wave",
+                                     "obj_brick_road",   "obj_patch_of_plants",
+                                     "obj_feild",        "obj_ice_patch",
+                                     "obj_spike_ball",   "obj_fire_pipe",
+                                     "obj_fire",         "obj_water_ripple",
+                                     "obj_explotion",    "obj_bomb",
+                                     "obj_par_contr",    "obj_mansion",
+                                     "obj_wind_block",   "obj_pond"};
+
+struct Plan {
+  bool always = false;
+  std::vector<const RuleRow*> rules;
+};
+
+std::unordered_map<std::string, const rt::TypeInfo*>& aliases() {
+  static std::unordered_map<std::string, const rt::TypeInfo*> a;
+  return a;
+}
+std::unordered_map<const rt::TypeInfo*, Plan>& plans() {
+  static std::unordered_map<const rt::TypeInfo*, Plan> p;
+  return p;
+}
+
+// What the pass does with each type, worked out once per type.
+const Plan& plan_for(const rt::TypeInfo* t) {
+  auto& plans = ::plans();
+  auto it = plans.find(t);
+  if (it != plans.end()) return it->second;
+  Plan p;
+  for (const char* name : kAlwaysActive)
+    if (const rt::TypeInfo* a = dog_type_named(name); a && t->is(*a)) p.always = true;
+  for (const RuleRow& r : kRules)
+    if (const rt::TypeInfo* a = dog_type_named(r.type); a && t->is(*a)) p.rules.push_back(&r);
+  return plans.emplace(t, std::move(p)).first->second;
+}
+
+double number_field(const rt::Entity& e, const char* name, double fallback) {
+  const rt::Field* f = e.object_index ? e.object_index->find_field(name) : nullptr;
+  if (!f) return fallback;
+  try {
+    return std::stod(f->get(e));
+  } catch (...) {
+    return fallback;
+  }
+}
+
+// The entity's rectangle: its mask's box, or its position when it has none.
+rt::Box rect_of(const rt::Entity& e) {
+  if (e.mask.none) return {e.x, e.y, e.x, e.y};
+  return e.bbox();
+}
+
+bool near_rect(const rt::Box& b, const obj_player& dog, double reach_x, double reach_y) {
+  return b.left - dog.x <= reach_x + kEps && b.top - dog.y <= reach_y + kEps &&
+         dog.x - b.right <= reach_x + kEps && dog.y - b.bottom <= reach_y + kEps;
+}
+
+void apply_rule(rt::Entity& e, const RuleRow& r, const obj_player& dog) {
+  switch (r.rule) {
+    case Rule::large:
+      scr_deactivate_large_graphics(e, dog);
+      break;
+    case Rule::graphics:
+      scr_deactivate_graphics(e, dog, r.margin);
+      break;
+    case Rule::brick_road:
+      scr_deactivate_graphics(e, dog, 220 + 40 * e.image_xscale);
+      break;
+    case Rule::mansion:
+      scr_deactivate_graphics(e, dog, 180 + number_field(e, "extended_range", 0));
+      break;
+    case Rule::hide:
+      scr_hide_distent_objects(e, dog, r.margin);
+      break;
+    case Rule::wall: {
+      double ext = static_cast<obj_par_wall&>(e).extended_range;
+      e.visible = near_rect(rect_of(e), dog, (450 + ext) * dog.radioL, (450 + ext) * dog.radioP);
+      break;
+    }
+  }
+}
+
+void set_surface_made_zero() {
+  const rt::TypeInfo* t = dog_type_named("obj_shadows");
+  if (!t) return;
+  const rt::Field* f = t->find_field("surface_made");
+  if (!f) return;
+  rt::world().each(t, [f](rt::Entity& e) { f->set(e, rt::FieldValue(0.0)); });
+}
+
+}  // namespace
+
+const rt::TypeInfo* dog_type_named(const std::string& name) {
+  auto it = aliases().find(name);
+  if (it != aliases().end()) return it->second;
+  return rt::type_by_name(name);
+}
+
+void dog_type_alias(const std::string& name, const rt::TypeInfo* type) {
+  if (type)
+    aliases()[name] = type;
+  else
+    aliases().erase(name);
+  plans().clear();
+}
+
+void dog_type_aliases_clear() {
+  aliases().clear();
+  plans().clear();
+}
+
+bool shadow_map_exists() {
+  return global.shadows >= 0 && rt::render::target_exists(global.shadows);
+}
+
+void scr_hide_distent_objects(rt::Entity& self, const obj_player& dog, double margin) {
+  self.visible = std::fabs(self.x - dog.x) <= 450 * dog.radioL + margin + kEps &&
+                 std::fabs(self.y - dog.y) <= 450 * dog.radioP + margin + kEps;
+}
+
+void scr_deactivate_graphics(rt::Entity& self, const obj_player& dog, double margin) {
+  if (std::fabs(self.x - dog.x) > (450 + margin) * dog.radioL + kEps ||
+      std::fabs(self.y - dog.y) > (450 + margin) * dog.radioP + kEps)
+    rt::world().deactivate(&self);
+}
+
+void scr_deactivate_large_graphics(rt::Entity& self, const obj_player& dog) {
+  if (!near_rect(rect_of(self), dog, 450 * dog.radioL, 450 * dog.radioP))
+    rt::world().deactivate(&self);
+}
+
+void scr_player_culling(obj_player& dog) {
+  rt::World& w = rt::world();
+  if (!shadow_map_exists()) {
+    // Everything wakes so the shadow entity paints every caster; then again next step.
+    w.activate_all();
+    set_surface_made_zero();
+    dog.alarm[alarm_culling] = 1;
+    return;
+  }
+  dog.alarm[alarm_culling] = 3;
+  dog.radioP = std::min(1 / global.ratio, 1.0);
+  dog.radioL = std::min(global.ratio, 1.0);
+  double hw = 450 * dog.radioL, hh = 450 * dog.radioP;
+  w.deactivate_all(&dog);
+  w.activate_region(dog.x - hw, dog.y - hh, 2 * hw, 2 * hh, true);
+  // The always-active types, then each one's own rule (a rule touches only
+  // its own entity, so one walk in creation order does both).
+  const std::vector<rt::Entity*>& all = w.instances();
+  std::size_t n = all.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    rt::Entity* e = all[i];
+    if (!e->alive() || e == &dog) continue;
+    const Plan& p = plan_for(e->object_index);
+    if (p.always) w.activate(e);
+  }
+  if (const rt::TypeInfo* ps = dog_type_named("obj_profile_select"); ps && w.count(ps) > 0)
+    if (const rt::TypeInfo* b = dog_type_named("obj_button")) w.activate_type(*b);
+  for (std::size_t i = 0; i < n; ++i) {
+    rt::Entity* e = all[i];
+    if (!e->alive() || !e->active() || e == &dog) continue;
+    const Plan& p = plan_for(e->object_index);
+    for (const RuleRow* r : p.rules) {
+      if (!e->active()) break;
+      apply_rule(*e, *r, dog);
+    }
+  }
+}
