@@ -161,6 +161,8 @@ void enter_room(int index, bool first) {
     if ((p.trailer_only && !trailer) || (p.play_only && trailer)) w.destroy(e);
   }
   if (r.hook) r.hook();
+  // The hook may have moved or scaled anything; queries from here on see it.
+  w.touch_all();
   w.reclaim();
   if (first) run_all(&Entity::game_start);
   w.reclaim();

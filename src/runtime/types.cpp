@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 
 namespace rt {
 namespace {
@@ -98,16 +99,21 @@ const Field* TypeInfo::find_field(std::string_view field_name) const {
   return nullptr;
 }
 
+std::unordered_map<std::string, TypeInfo*>& by_name() {
+  static std::unordered_map<std::string, TypeInfo*> m;
+  return m;
+}
+
 void register_type_record(TypeInfo& info) {
   if (info.registered) return;
   info.registered = true;
   registry().push_back(&info);
+  by_name().emplace(info.name, &info);  // the first of a name wins
 }
 
 const TypeInfo* type_by_name(std::string_view name) {
-  for (const TypeInfo* t : registry())
-    if (t->name == name) return t;
-  return nullptr;
+  auto it = by_name().find(std::string(name));
+  return it == by_name().end() ? nullptr : it->second;
 }
 
 std::vector<const TypeInfo*> all_types() {

@@ -445,12 +445,9 @@ void World::activate_type(const TypeInfo& type) {
 }
 
 bool World::region_hit(const Entity& e, const Box& r) const {
-  OrientedBox s = e.shape();
-  if (!s.valid)
-    return r.contains(e.x, e.y) || (e.x == r.right && e.y >= r.top && e.y <= r.bottom) ||
-           (e.y == r.bottom && e.x >= r.left && e.x <= r.right);
-  Box b = s.bounds();
-  // Touching the region's edge counts as lying partly inside it.
+  // A box touching the region's edge lies partly inside it; a maskless
+  // instance counts by its position.
+  Box b = e.bbox();
   return b.left <= r.right && r.left <= b.right && b.top <= r.bottom && r.top <= b.bottom;
 }
 
