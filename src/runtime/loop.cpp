@@ -326,6 +326,7 @@ void game_step() {
   run_draw_phase(drawers, h_draw_begin, &Entity::draw_begin);
   run_draw_phase(drawers, h_draw, &Entity::draw);
   run_draw_phase(drawers, h_post_draw, &Entity::post_draw);
+  if (hooks.begin_overlay) hooks.begin_overlay();
   run_draw_phase(drawers, h_overlay_begin, &Entity::overlay_begin);
   run_draw_phase(drawers, h_overlay, &Entity::overlay);
   run_draw_phase(drawers, h_overlay_end, &Entity::overlay_end);

@@ -25,6 +25,8 @@ struct LoopHooks {
   std::function<void()> physics;       // the physics world's update
   std::function<void()> begin_frame;   // before the first draw phase
   std::function<void()> end_frame;     // after overlay-end
+  // Before overlay-begin: the renderer switches to the overlay space.
+  std::function<void()> begin_overlay;
   std::function<void(int room)> room_entered;
   std::function<void()> restarting;  // before a game restart re-enters room 0
 };

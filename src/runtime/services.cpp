@@ -10,6 +10,7 @@
 #include "runtime/input/input.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/physics/physics.hpp"
+#include "runtime/render/renderer.hpp"
 #include "runtime/world.hpp"
 
 namespace rt {
@@ -75,6 +76,9 @@ phys::BodyDesc scaled(const phys::BodyDesc& d, double sx, double sy) {
 
 void install_services() {
   LoopHooks& h = loop_hooks();
+  // The renderer's frame and overlay passes.
+  h.begin_frame = [] { render::frame_begin(); };
+  h.begin_overlay = [] { render::overlay_begin(); };
   h.before_step = [] {
     input::pump_events();
     audio::update();

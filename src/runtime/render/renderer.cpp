@@ -123,6 +123,12 @@ struct State {
   std::vector<GpuVertex> scratch;
 
   DrawLog log;
+
+  int screen_w = 0, screen_h = 0;  // 0: the window's size
+  bool world_image = false;
+  int world_target = -1;
+  bool saved_depth_test = false;
+  bool in_overlay = false;
 };
 
 State& S() {
@@ -359,6 +365,20 @@ void build_target(Target& t) {
   glDepthMask(S().depth_write ? GL_TRUE : GL_FALSE);
 }
 
+// The part of the window that shows the logical screen, in GL's window
+// coordinates: fitted and centred, keeping the screen's shape.
+void screen_box(int& x, int& y, int& w, int& h) {
+  State& s = S();
+  x = 0, y = 0, w = s.win_w, h = s.win_h;
+  if (s.screen_w <= 0 || s.screen_h <= 0) return;
+  double sw = s.screen_w, sh = s.screen_h;
+  double k = std::min(s.win_w / sw, s.win_h / sh);
+  w = std::max(1, static_cast<int>(std::lround(sw * k)));
+  h = std::max(1, static_cast<int>(std::lround(sh * k)));
+  x = (s.win_w - w) / 2;
+  y = (s.win_h - h) / 2;
+}
+
 void bind_current_framebuffer() {
   State& s = S();
   Target* t = live_target(s.current_target);
@@ -368,7 +388,9 @@ void bind_current_framebuffer() {
     glViewport(0, 0, t->w, t->h);
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, s.win_w, s.win_h);
+    int x, y, w, h;
+    screen_box(x, y, w, h);
+    glViewport(x, y, w, h);
   }
 }
 
@@ -726,6 +748,73 @@ void set_viewport(int x, int y, int w, int h) {
     glViewport(x, s.win_h - (y + h), w, h);
 }
 
+// --- frame passes ----------------------------------------------------------------
+
+void frame_begin() {
+  State& s = S();
+  draw_log_clear();
+  if (s.in_overlay) s.depth_test = s.saved_depth_test;
+  s.in_overlay = false;
+  if (!gl_active()) return;
+  // Black bars round a screen of another shape than the window.
+  s.current_target = -1;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, s.win_w, s.win_h);
+  glClearColor(0, 0, 0, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (s.world_image && live_target(s.world_target)) s.current_target = s.world_target;
+  clear(0x000000, 1);
+}
+
+void overlay_begin() {
+  State& s = S();
+  if (!s.in_overlay) s.saved_depth_test = s.depth_test;
+  s.in_overlay = true;
+  s.depth_test = false;
+  s.world = Mat4{};
+  s.current_target = -1;
+  if (gl_active()) bind_current_framebuffer();
+  set_projection_ortho(0, 0, screen_width(), screen_height(), 0);
+}
+
+void set_screen_size(int w, int h) {
+  State& s = S();
+  s.screen_w = std::max(1, w);
+  s.screen_h = std::max(1, h);
+  if (gl_active()) bind_current_framebuffer();
+}
+int screen_width() {
+  return S().screen_w > 0 ? S().screen_w : std::max(1, S().win_w);
+}
+int screen_height() {
+  return S().screen_h > 0 ? S().screen_h : std::max(1, S().win_h);
+}
+
+void world_image_enable(bool on) {
+  State& s = S();
+  s.world_image = on;
+  if (on && !live_target(s.world_target))
+    s.world_target = target_create(screen_width(), screen_height());
+}
+bool world_image_enabled() {
+  return S().world_image;
+}
+void world_image_resize(int w, int h) {
+  State& s = S();
+  w = std::max(1, w), h = std::max(1, h);
+  Target* t = live_target(s.world_target);
+  if (t && t->w == w && t->h == h) return;
+  bool drawing_into = s.current_target == s.world_target && t;
+  if (t) target_free(s.world_target);
+  s.world_target = target_create(w, h);
+  if (drawing_into) target_set(s.world_target);
+}
+int world_image_texture() {
+  State& s = S();
+  return s.world_image ? target_texture(s.world_target) : -1;
+}
+
 // --- transforms --------------------------------------------------------------
 
 void transform_identity() {
@@ -1008,7 +1097,7 @@ void draw_vertices(int kind, const Vertex* v, int n, int tex) {
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, s.scratch.data());
   // Flat shapes and text show whichever way they wind.
-  apply_uniforms(false, tex, tex >= 0, false);
+  apply_uniforms(false, tex, true, false);
   glDrawArrays(gl_mode(kind), 0, n);
   glBindVertexArray(0);
 }

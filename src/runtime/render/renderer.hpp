@@ -42,6 +42,26 @@ void clear_depth();
 void present();
 void set_viewport(int x, int y, int w, int h);
 
+// --- frame passes (the step loop calls these) --------------------------------
+// Before the first draw phase: clears the draw log and the picture; the
+// world is drawn into the world image when it is on, else into the window.
+void frame_begin();
+// Before the overlay passes: the window, the identity transform, the
+// overlay projection of the overlay size, no depth test (restored at the
+// next frame_begin).
+void overlay_begin();
+// The logical screen: the overlay space and the world view are w by h and
+// are shown fitted into the window, centred, keeping their shape.
+void set_screen_size(int w, int h);
+int screen_width();
+int screen_height();
+// The off-screen world image the screen sizing switches on while the
+// window's shape is clamped; the overlay pass draws it itself.
+void world_image_enable(bool on);
+bool world_image_enabled();
+void world_image_resize(int w, int h);
+int world_image_texture();  // -1 while it is off
+
 // --- transforms and projections ---------------------------------------
 void transform_identity();
 // Each operation acts after the transform so far.

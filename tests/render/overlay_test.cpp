@@ -1,0 +1,136 @@
+// The frame passes: the world under the room camera, then the overlay over
+// it; flat shapes, images and text through the game's drawing calls; the
+// world image; the simulator's texts and screenshots.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "engine/draw.hpp"
+#include "engine/model.hpp"
+#include "engine/quads.hpp"
+#include "runtime/render/renderer.hpp"
+#include "runtime/sim_hooks.hpp"
+#include "support/image_compare.hpp"
+
+namespace rr = rt::render;
+
+namespace {
+
+constexpr int kW = 200, kH = 120;
+
+class Frame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(ensure_test_gl(kW, kH));
+    ASSERT_EQ(rr::window_width(), kW);
+    rr::set_screen_size(kW, kH);
+    rr::world_image_enable(false);
+    rr::set_culling(true);
+    rr::set_depth_test(true);
+    rr::set_lighting(false);
+    rr::set_alpha_test(true);
+    rr::set_alpha_test_ref(1);
+    rr::set_blending(true);
+    gfx::set_colour(16777215);
+    gfx::set_alpha(1);
+    gfx::set_halign(gfx::fa_left);
+    gfx::set_valign(gfx::fa_top);
+  }
+  // A green floor with a white square on it, seen by the room camera.
+  void draw_world() {
+    rr::set_projection_perspective(0, 0, 512, 0, -1, 0, 0, -1, 0, 32.93, double(kW) / kH, 1, 520);
+    model ground = d3d_create_floor(-400, -400, 0, 400, 400, 0, 1, 1, 0x208020, 1);
+    model spot = d3d_create_floor(-30, -30, 1, 30, 30, 1, 1, 1, 16777215, 1);
+    d3d_model_draw_2(ground, prim_triangle_fan, -1);
+    d3d_model_draw_2(spot, prim_triangle_fan, -1);
+    d3d_model_destroy_2(ground);
+    d3d_model_destroy_2(spot);
+  }
+  Picture grab() {
+    rr::target_reset();
+    Picture p;
+    EXPECT_TRUE(grab_picture(p));
+    return p;
+  }
+};
+
+TEST_F(Frame, OverlayShapesOverTheWorld) {
+  rr::frame_begin();
+  draw_world();
+  rr::overlay_begin();
+  gfx::set_colour(0);
+  gfx::set_alpha(0.5);
+  gfx::round_rectangle(10, 10, 110, 60, 16, false);
+  gfx::set_alpha(1);
+  gfx::set_colour(0x00FFFF);
+  gfx::round_rectangle(120, 10, 190, 60, 12, true);
+  gfx::set_colour(0xFF0000);
+  gfx::triangle(10, 110, 40, 70, 70, 110, false);
+  gfx::set_colour(0x0000FF);
+  gfx::circle(100, 90, 18, false);
+  gfx::circle(150, 90, 18, true);
+  gfx::set_colour(16777215);
+  gfx::line(170, 70, 195, 115, 3);
+  gfx::rectangle(60, 20, 70, 30, true);
+  gfx::set_font(gfx::font("fnt_medium"));
+  gfx::set_halign(gfx::fa_center);
+  gfx::text_transformed(60, 30, "Pausa", 0.5, 0.5, 0);
+  EXPECT_TRUE(matches_reference(grab(), "overlay_over_world", CompareTolerance{10, 0.002}));
+}
+
+TEST_F(Frame, WorldImageIsDrawnByTheOverlayPass) {
+  rr::world_image_enable(true);
+  rr::world_image_resize(kW, kH);
+  rr::frame_begin();
+  draw_world();
+  rr::overlay_begin();
+  // Until the overlay draws it, the window shows nothing of the world.
+  Picture before = grab();
+  EXPECT_EQ(before.at(kW / 2, kH / 2)[1], 0);
+  gfx::image(rr::world_image_texture(), 0, 0);
+  Picture after = grab();
+  EXPECT_EQ(after.at(kW / 2, kH / 2)[0], 255);  // the white spot, at the centre
+  EXPECT_EQ(after.at(10, kH / 2)[1], 0x80);     // the green ground around it
+  EXPECT_EQ(after.at(10, kH / 2)[0], 0x20);
+  rr::world_image_enable(false);
+}
+
+TEST_F(Frame, ScreenOfAnotherShapeIsFittedWithBars) {
+  rr::set_screen_size(100, 100);  // square, in a 200 x 120 window
+  rr::frame_begin();
+  rr::overlay_begin();
+  gfx::rectangle(0, 0, 100, 100, false);
+  Picture p = grab();
+  EXPECT_EQ(p.at(kW / 2, kH / 2)[0], 255);
+  EXPECT_EQ(p.at(10, kH / 2)[0], 0);  // the bar left of the square
+  EXPECT_EQ(p.at(kW / 2 + 55, kH / 2)[0], 255);
+  EXPECT_EQ(p.at(kW / 2 + 65, kH / 2)[0], 0);
+}
+
+TEST_F(Frame, SimulatorPrintsTheStepsTextsAndTakesItsPicture) {
+  ASSERT_TRUE(rt::sim_screenshots_begin(kW, kH));
+  rr::frame_begin();
+  rr::overlay_begin();
+  gfx::set_font(gfx::font("fnt_hud"));
+  gfx::text(12, 34.5, "Coins \"12\"#\\#1");
+  gfx::set_colour(0x00FF00);
+  gfx::rectangle(0, 0, 20, 20, false);
+  std::ostringstream out;
+  rt::sim_print_texts(out);
+  EXPECT_EQ(out.str(), "text 12 34.5 \"Coins \\\"12\\\"#\\\\#1\"\n");
+  std::string path = (std::filesystem::temp_directory_path() / "pobbel_sim_shot.png").string();
+  ASSERT_TRUE(rt::sim_screenshot(path));
+  Picture p;
+  ASSERT_TRUE(load_picture(path, p));
+  EXPECT_EQ(p.w, kW);
+  EXPECT_EQ(p.at(5, 5)[1], 255);
+  std::filesystem::remove(path);
+  // The next frame starts a fresh record.
+  rr::frame_begin();
+  std::ostringstream none;
+  rt::sim_print_texts(none);
+  EXPECT_EQ(none.str(), "");
+}
+
+}  // namespace
