@@ -1,0 +1,472 @@
+#include "presentation/shadows.hpp"
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/controller.hpp"
+#include "core/player.hpp"
+#include "engine/globals.hpp"
+#include "engine/quads.hpp"
+#include "engine/render_state.hpp"
+#include "engine/shaders.hpp"
+#include "runtime/render/renderer.hpp"
+#include "runtime/room.hpp"
+#include "runtime/world.hpp"
+#include "world/coin.hpp"
+#include "world/collectable.hpp"
+#include "world/couch.hpp"
+#include "world/gate.hpp"
+#include "world/scroll.hpp"
+#include "world/switch.hpp"
+
+namespace r = rt::render;
+
+RT_TYPE(obj_shadows, obj_par_contr);
+
+namespace {
+
+// ---- other families' fields, read by name ---------------------------------
+
+const rt::TypeInfo* type_named(const char* name) { return rt::type_by_name(name); }
+
+double num(const rt::Entity& e, const char* field, double def) {
+  const rt::Field* f = e.object_index ? e.object_index->find_field(field) : nullptr;
+  if (!f) return def;
+  try {
+    return std::stod(f->get(e));
+  } catch (...) {
+    return def;
+  }
+}
+
+template <class F>
+void each_named(const char* type, F&& f) {
+  if (const rt::TypeInfo* t = type_named(type)) rt::world().each(t, f);
+}
+
+// ---- shadow images ----------------------------------------------------------
+
+struct Image {
+  int tex = -1;
+  double w = 0, h = 0, ox = 0, oy = 0;
+};
+
+std::string asset_path(const std::string& rel) {
+  return std::string(POBBEL_SOURCE_ROOT) + "/assets/" + rel;
+}
+
+const std::map<std::string, std::pair<double, double>>& origins() {
+  static const std::map<std::string, std::pair<double, double>> table = [] {
+    std::map<std::string, std::pair<double, double>> t;
+    std::ifstream in(asset_path("textures/origins.txt"));
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream ls(line);
+      std::string name;
+      double x, y;
+      if (ls >> name >> x >> y) t[name] = {x, y};
+    }
+    return t;
+  }();
+  return table;
+}
+
+const Image& image(const std::string& name) {
+  static std::map<std::string, Image> cache;
+  auto it = cache.find(name);
+  if (it != cache.end() && r::texture_exists(it->second.tex)) return it->second;
+  Image im;
+  im.tex = r::texture_load(asset_path("textures/" + name + "_0.png"));
+  im.w = r::texture_width(im.tex);
+  im.h = r::texture_height(im.tex);
+  auto o = origins().find(name);
+  if (o != origins().end()) {
+    im.ox = o->second.first;
+    im.oy = o->second.second;
+  } else {
+    im.ox = im.w / 2;
+    im.oy = im.h / 2;
+  }
+  return cache[name] = im;
+}
+
+r::Vertex vert(double x, double y, uint32_t colour, double alpha, double u = 0, double v = 0) {
+  r::Vertex p;
+  p.x = static_cast<float>(x);
+  p.y = static_cast<float>(y);
+  p.u = static_cast<float>(u);
+  p.v = static_cast<float>(v);
+  p.r = colour & 0xFF;
+  p.g = (colour >> 8) & 0xFF;
+  p.b = (colour >> 16) & 0xFF;
+  p.a = static_cast<uint8_t>(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5);
+  return p;
+}
+
+uint32_t ink() { return r::draw_colour(); }
+
+// An image about its origin at (x, y), scaled, turned counterclockwise on
+// the screen by `angle` degrees.
+void paint_image(const Image& im, double x, double y, double xs, double ys, double angle,
+                 bool own_colours = false) {
+  const double a = angle * M_PI / 180, c = std::cos(a), s = std::sin(a);
+  auto at = [&](double px, double py, double u, double v) {
+    const double lx = (px - im.ox) * xs, ly = (py - im.oy) * ys;
+    // y grows downward, so a counterclockwise turn on screen is this.
+    return vert(x + lx * c + ly * s, y - lx * s + ly * c, own_colours ? 0xFFFFFF : ink(),
+                r::draw_alpha(), u, v);
+  };
+  const r::Vertex q[6] = {at(0, 0, 0, 0),       at(im.w, im.h, 1, 1), at(im.w, 0, 1, 0),
+                          at(0, 0, 0, 0),       at(0, im.h, 0, 1),    at(im.w, im.h, 1, 1)};
+  r::draw_vertices(prim_triangle_list, q, 6, im.tex);
+}
+
+// A triangle strip as a list.
+void paint_strip(const std::vector<std::pair<double, double>>& pts) {
+  std::vector<r::Vertex> v;
+  for (size_t i = 0; i + 2 < pts.size(); ++i)
+    for (size_t k = 0; k < 3; ++k)
+      v.push_back(vert(pts[i + k].first, pts[i + k].second, ink(), r::draw_alpha()));
+  r::draw_vertices(prim_triangle_list, v.data(), static_cast<int>(v.size()), -1);
+}
+
+void box_strip(double x, double y, double x2, double y2, double z2) {
+  paint_strip({{x, y2}, {x - z2, y2 - z2}, {x, y}, {x - z2, y - z2}, {x2, y}, {x2 - z2, y - z2}});
+}
+
+void rect(double x1, double y1, double x2, double y2) {
+  paint_strip({{x1, y1}, {x1, y2}, {x2, y1}, {x2, y2}});
+}
+
+// A box caster: its corners and height, as walls and shadow boxes carry them.
+void wall_shadow(const rt::Entity& e) {
+  const double x2 = num(e, "x2", e.x + 32 * e.image_xscale);
+  const double y2 = num(e, "y2", e.y + 32 * e.image_yscale);
+  box_strip(e.x, e.y, x2, y2, num(e, "z2", 32));
+}
+
+void turned_image(const char* type, const char* img) {
+  each_named(type, [&](rt::Entity& e) {
+    paint_image(image(img), e.x, e.y, e.image_xscale, e.image_yscale, 45);
+  });
+}
+
+bool room_is(const char* name) {
+  const int rm = rt::room_find(name);
+  return rm >= 0 && rm == rt::room();
+}
+
+// ---- blob quads ---------------------------------------------------------------
+
+void blob(model m, int tex, double turn, double x, double y, double z, int kind = prim_triangle_fan,
+          double xs = 1, double ys = 1) {
+  r::transform_identity();
+  r::transform_add_scaling(xs, ys, 1);
+  r::transform_add_rotation_z(turn);
+  r::transform_add_translation(x, y, z);
+  d3d_model_draw_2(m, kind, tex);
+}
+
+double angle_difference(double a, double b) {
+  double d = std::fmod(a - b, 360.0);
+  if (d > 180) d -= 360;
+  if (d < -180) d += 360;
+  return d;
+}
+
+}  // namespace
+
+void dog_blob_scale(double heading, double& xs, double& ys) {
+  double t = std::abs(angle_difference(heading, 45));
+  if (t > 90) t = std::abs(angle_difference(heading, 225));
+  t /= 90;
+  xs = 0.8 - (t - 0.5) * 0.8;
+  ys = 0.8 + (t - 0.5) * 0.6;
+}
+
+void obj_shadows::create() {
+  surface_made = 0;
+  global.is_beach = type_named("obj_beach") && rt::world().count(type_named("obj_beach")) > 0;
+  global.is_large_room =
+      rt::room_width() >= large_room_size || rt::room_height() >= large_room_size;
+  scr_shadow_models(*this, 0);
+}
+
+void obj_shadows::room_end() { scr_shadow_models(*this, 1); }
+
+void scr_shadow_models(obj_shadows& self, double destroy) {
+  if (destroy == 1) {
+    d3d_model_destroy_2(self.my_model_shadows);
+    return;
+  }
+  d3d_model_destroy_2(self.my_model_shadows);
+  if (global.is_large_room == 1)
+    self.my_model_shadows = d3d_create_floor(-511.6, -511.6, 2.15, 3584.4, 3584.4, 2.15, 1, 1, 0, 0.5);
+  else
+    self.my_model_shadows = d3d_create_floor(-255.9, -255.9, 2.15, 1792.1, 1792.1, 2.15, 1, 1, 0, 0.5);
+}
+
+void scr_paint_static_shadows() {
+  r::set_draw_colour(0);
+  r::set_draw_alpha(1);
+  // Plants, buildings and props that throw an image.
+  each_named("obj_cattail", [](rt::Entity& e) {
+    paint_image(image("spr_sdw_cattail"), e.x, e.y, e.image_xscale, e.image_yscale, 45, true);
+  });
+  each_named("obj_lily_pad", [](rt::Entity& e) {
+    const double z = num(e, "z", 0);
+    if (z <= 6) return;
+    const double half = 7 * e.image_xscale;
+    Image round;
+    round.tex = global.txt_sdw_round;
+    round.w = round.h = 2 * half;
+    round.ox = round.oy = half;
+    paint_image(round, e.x - z, e.y - z, 1, 1, 0);
+    r::set_draw_colour(66051);
+    paint_strip({{e.x, e.y}, {e.x - z, e.y - z}, {e.x + 0.5, e.y + 0.5}, {e.x - z + 0.5, e.y - z + 0.5}});
+    r::set_draw_colour(0);
+  });
+  turned_image("obj_tree_trimmed", "spr_sdw_trimmed_tree");
+  turned_image("obj_bush", "spr_sdw_bush");
+  turned_image("obj_palm_tree", "spr_sdw_palm_tree");
+  turned_image("obj_asian_building", "spr_sdw_asian_building");
+  each_named("obj_hay_bale", [](rt::Entity& e) {
+    const double z = num(e, "z", 0);
+    for (double d : {0, 6, 12, 18})
+      paint_image(image("spr_sdw_round_rect"), e.x - d - z / 4, e.y - d - z / 4, e.image_xscale,
+                  e.image_yscale, e.image_angle);
+  });
+  each_named("obj_bomb_pile", [](rt::Entity& e) {
+    paint_image(image("spr_sdw_bomb_pile"), e.x - 10, e.y - 10, e.image_xscale, e.image_yscale,
+                e.image_angle);
+  });
+  rt::with<obj_couch>([](obj_couch& e) {
+    paint_image(image("spr_sdw_round_rect"), e.x - 9, e.y - 9, e.image_xscale / 0.85,
+                e.image_yscale / 1.8, e.image_angle);
+  });
+  each_named("obj_wood_pile", [](rt::Entity& e) {
+    paint_image(image("spr_sdw_round_rect"), e.x - 9, e.y - 9, e.image_xscale / 0.4,
+                e.image_yscale, e.image_angle + 90);
+  });
+  turned_image("obj_pine_tree", "spr_sdw_pine_tree");
+  turned_image("obj_tree", "spr_sdw_tree");
+  turned_image("obj_birch_tree", "spr_sdw_birch_tree");
+  turned_image("obj_wind_mill", "spr_sdw_wind_mill");
+  // Boxes: their left and top edges swept by their height.
+  if (room_is("rm_level_40") || room_is("rm_level_47")) {
+    scr_allow_alpha(1);
+    r::set_draw_alpha(0.75);
+    each_named("obj_invisible_wall", [](rt::Entity& e) {
+      const double x2 = num(e, "x2", e.x + 32 * e.image_xscale);
+      const double y2 = num(e, "y2", e.y + 32 * e.image_yscale);
+      paint_strip({{e.x, e.y}, {e.x, y2}, {x2, y2}, {e.x, e.y}, {x2, e.y}, {x2, y2}});
+    });
+    r::set_draw_alpha(1);
+    scr_allow_alpha(0);
+  }
+  each_named("obj_wall", [](rt::Entity& e) { wall_shadow(e); });
+  each_named("obj_barn", [](rt::Entity& e) {
+    box_strip(e.x - 80, e.y - 80, e.x + 80, e.y + 80, 110);
+  });
+  each_named("obj_invisible_wall", [](rt::Entity& e) {
+    if (num(e, "shadows", 0) == 1) wall_shadow(e);
+  });
+  each_named("obj_rect_shadow", [](rt::Entity& e) { wall_shadow(e); });
+  each_named("obj_fan", [](rt::Entity& e) {
+    if (e.image_angle == 0)
+      box_strip(e.x - 11, e.y - 18, e.x + 6, e.y + 18, 30);
+    else
+      box_strip(e.x - 6, e.y - 18, e.x + 11, e.y + 18, 30);
+  });
+  each_named("obj_wall_hole", [](rt::Entity& e) {
+    const double x = e.x, y = e.y;
+    const double x2 = num(e, "x2", x + 32 * e.image_xscale);
+    const double y2 = num(e, "y2", y + 32 * e.image_yscale);
+    paint_strip({{x2 - 24, y2 - 24}, {x - 24, y2 - 24}, {x2 - 24, y - 24}, {x - 24, y - 24},
+                 {x - 24, y2 - 24}, {x - 34, y2 - 34}, {x - 24, y - 24}, {x - 34, y - 34},
+                 {x2 - 24, y - 24}, {x2 - 34, y - 34}});
+  });
+  each_named("obj_sky_scraper", [](rt::Entity& e) {
+    box_strip(e.x - 88 * e.image_xscale, e.y - 88 * e.image_yscale, e.x + 88 * e.image_xscale,
+              e.y + 88 * e.image_yscale, 350 * e.image_xscale);
+  });
+  each_named("obj_small_shed", [](rt::Entity& e) {
+    paint_image(image("spr_sdw_obelisk"), e.x, e.y, 2.5 * e.image_xscale, 1.7 * e.image_yscale,
+                45);
+  });
+  each_named("obj_obelisk", [](rt::Entity& e) {
+    const double xs = e.image_angle == 45 ? 0.7 * e.image_xscale : e.image_xscale;
+    paint_image(image("spr_sdw_obelisk"), e.x, e.y, xs, e.image_yscale, 45);
+  });
+  r::set_draw_colour(0xFFFFFF);
+}
+
+void obj_shadows::draw_begin() {
+  if (surface_made != 0) return;
+  r::transform_identity();
+  d3d_set_lighting_2(0);
+  surface_made = 1;
+  if (global.shadows >= 0) r::target_free(global.shadows);
+  global.shadows = r::target_create(shadow_map_size, shadow_map_size);
+  r::target_set(global.shadows);
+  const bool shaders = shader_path();
+  if (shaders) shader_set_2(-1);
+  scr_allow_alpha(1);
+  r::set_projection_ortho(-256, -256, shadow_map_size, shadow_map_size, 0);
+  if (global.is_large_room == 1) r::transform_add_scaling(0.5, 0.5, 1);
+  r::set_depth_test(false);
+  r::set_culling(false);
+  // A faint grey fill that the laying's alpha test drops.
+  r::set_draw_colour(4473924);
+  r::set_draw_alpha(0.008);
+  rect(-257, -257, 5000, 5000);
+  r::set_draw_alpha(1);
+  scr_allow_alpha(0);
+  scr_paint_static_shadows();
+  r::set_depth_test(true);
+  r::set_culling(true);
+  r::transform_identity();
+  r::target_reset();
+  global.shadows_texture = r::target_texture(global.shadows);
+  if (shaders) {
+    r::texture_set_stage(global.is_large_room == 1 ? global.u_txtShadow_big_room
+                                                   : global.u_txtShadow,
+                         global.shadows_texture);
+    shader_set_2(shd_normal);
+    set_shader_values();
+  }
+}
+
+void obj_shadows::draw() {
+  d3d_set_lighting_2(0);
+  scr_draw_shadows(*this);
+  d3d_set_lighting_2(1);
+}
+
+void scr_draw_shadows(obj_shadows& self) {
+  r::set_culling(false);
+  r::set_draw_alpha(0.5);
+  scr_allow_alpha(1);
+  r::transform_identity();
+  if (global.shadows >= 0 && r::target_exists(global.shadows)) {
+    r::set_alpha_test_ref(3);
+    r::texture_set_interpolation(false);
+    d3d_model_draw_2(self.my_model_shadows, prim_triangle_fan, global.shadows_texture);
+    r::texture_set_interpolation(true);
+    r::set_alpha_test_ref(1);
+  }
+  r::set_culling(true);
+
+  rt::with<obj_player>([](obj_player& p) {
+    if (p.z < 0) return;
+    double xs, ys;
+    dog_blob_scale(global.player_direction, xs, ys);
+    blob(global.mod_sdw_player, global.txt_sdw_round, 45, p.x, p.y, 0, prim_triangle_fan, xs, ys);
+  });
+  each_named("obj_shark", [](rt::Entity& e) {
+    blob(global.mod_sdw_shark, global.txt_sdw_round, e.image_angle, e.x - 16, e.y - 16, 0);
+  });
+  each_named("obj_fish", [](rt::Entity& e) {
+    const double z = num(e, "z", 0);
+    if (z > 0) blob(global.mod_sdw_fish, global.txt_sdw_round, e.direction, e.x - z, e.y - z, 0);
+  });
+  each_named("obj_car", [](rt::Entity& e) {
+    blob(global.mod_sdw_car, global.txt_sdw_rect, e.image_angle, e.x - 8, e.y - 8, 0);
+  });
+  each_named("obj_fire_pipe", [](rt::Entity& e) {
+    if (num(e, "toggled", 0) == 1)
+      blob(global.mod_sdw_fire_pipe, global.txt_sdw_rect, e.image_angle, e.x - 5, e.y - 5, 0);
+  });
+  each_named("obj_spike_ball", [](rt::Entity& e) {
+    blob(global.mod_sdw_spike_ball, global.txt_sdw_round, 45, e.x, e.y, 0);
+  });
+  each_named("obj_fence_post", [](rt::Entity& e) {
+    if (num(e, "dark", 0) == 1 || num(e, "light", 0) == 1) return;
+    const bool side = num(e, "side_board", 0) == 1, bottom = num(e, "bottom_board", 0) == 1;
+    int tex = global.txt_sdw_fence_post;
+    double w = 16;
+    if (side || bottom) {
+      w = 40;
+      tex = side && bottom ? global.txt_sdw_fence_boards
+            : side         ? global.txt_sdw_fence_boards_side
+                           : global.txt_sdw_fence_boards_bottom;
+    }
+    r::transform_identity();
+    r::transform_add_translation(-0.5, -1, 0);
+    r::transform_add_scaling(w, 40, 1);
+    r::transform_add_rotation_z(45);
+    r::transform_add_translation(e.x + num(e, "bounce_x", 0), e.y + num(e, "bounce_y", 0), 1.9);
+    d3d_model_draw_2(global.mod_fence_post_shadow, prim_triangle_fan, tex);
+  });
+  each_named("obj_rock_round", [](rt::Entity& e) {
+    if (num(e, "z", 0) < 0) return;
+    // Each rock's blob at its own small height, so overlapping ones never
+    // share a depth.
+    blob(global.mod_sdw_rock_round, global.txt_sdw_round, 45, e.x, e.y, 100000.0 / e.id,
+         prim_triangle_fan, e.image_xscale, e.image_yscale);
+  });
+  rt::with<obj_collectable>([](obj_collectable& e) {
+    if (e.light || e.dark) return;
+    blob(e.food == food_apple ? global.mod_sdw_collectable : global.mod_sdw_collectable_2,
+         global.txt_sdw_round, 45, e.x, e.y, 1.9);
+  });
+  each_named("obj_bomb", [](rt::Entity& e) {
+    blob(global.mod_sdw_bomb, global.txt_sdw_round, 45, e.x, e.y, 0, prim_triangle_fan,
+         e.image_xscale, e.image_yscale);
+  });
+  rt::with<obj_scroll>([](obj_scroll& e) {
+    if (!e.dark) blob(global.mod_sdw_scroll, global.txt_sdw_round, 45, e.x, e.y, 0);
+  });
+  each_named("obj_vase", [](rt::Entity& e) {
+    if (num(e, "dark", 0) != 1) blob(global.mod_sdw_vase, global.txt_sdw_round, 45, e.x, e.y, 0);
+  });
+  rt::with<obj_coin>([](obj_coin& e) {
+    if (!e.light && !e.dark) blob(global.mod_sdw_coin, global.txt_sdw_round, 45, e.x, e.y, 0);
+  });
+  rt::with<obj_switch>([](obj_switch& e) {
+    if (e.dark) return;
+    scr_allow_alpha(1);
+    r::set_culling(false);
+    blob(e.activated == 1 ? global.mod_sdw_switch_activated : global.mod_sdw_switch_deactivated,
+         global.txt_sdw_switch, e.image_angle + 180 * e.activated, e.x, e.y, e.z);
+    r::set_culling(true);
+    scr_allow_alpha(0);
+  });
+  rt::with<obj_gate>([](obj_gate& e) {
+    const bool along_x = e.image_angle == 0 || e.image_angle == 180;
+    r::transform_identity();
+    if (along_x)
+      r::transform_add_rotation_x(5);
+    else
+      r::transform_add_rotation_y(-5);
+    r::transform_add_scaling(e.image_xscale, e.image_yscale, 1);
+    r::transform_add_translation(e.x - e.opened, e.y - e.opened, e.opened / 11 + e.z);
+    scr_allow_alpha(1);
+    d3d_model_draw_2(along_x ? global.mod_gate_shadow : global.mod_gate_shadow_v,
+                     prim_triangle_list, global.txt_sdw_gate);
+    scr_allow_alpha(0);
+  });
+  r::transform_identity();
+  scr_allow_alpha(0);
+  r::set_draw_alpha(1);
+}
+
+double scr_receive_shadows() {
+  if (!shader_path() || global.shadows < 0 || !r::target_exists(global.shadows)) return 0;
+  r::set_blending(true);
+  const bool big = global.is_large_room == 1;
+  int shd;
+  if (global.is_beach == 1)
+    shd = big ? shd_shadows_big_room_beach : shd_shadows_beach;
+  else if (global.is_snowy == 1)
+    shd = big ? shd_shadows_big_room_snow : shd_shadows_snow;
+  else
+    shd = big ? shd_shadows_big_room : shd_shadows;
+  shader_set_2(shd);
+  return 1;
+}

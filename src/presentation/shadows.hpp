@@ -1,0 +1,34 @@
+#pragma once
+// The shadow entity: paints the room's static shadow map once into a render
+// target, lays it over the ground each frame and draws the blob shadows of
+// everything that moves or is picked up.
+#include "engine/model.hpp"
+#include "world/parents.hpp"
+
+// Rooms this wide or high keep their map at two units per pixel.
+inline constexpr double large_room_size = 1536;
+inline constexpr int shadow_map_size = 2048;
+
+struct obj_shadows : obj_par_contr {
+  // 0: the map is painted at the next draw-begin.
+  double surface_made = 0;
+  model my_model_shadows = -1;
+
+  void create() override;
+  void room_end() override;
+  void draw_begin() override;
+  void draw() override;
+};
+
+// Builds (destroy 0) or frees (destroy 1) the map quad of `self`.
+void scr_shadow_models(obj_shadows& self, double destroy);
+// The blob-shadow pass, with the static map laid first.
+void scr_draw_shadows(obj_shadows& self);
+// Makes the room's shadow-receiving shader current; 0 when there is none to
+// use (nothing changed then).
+double scr_receive_shadows();
+// Paints the static casters into the current target (the map painting).
+void scr_paint_static_shadows();
+// The blob's stretch under the dog for a heading: along the 45-225 diagonal
+// long and thin, across it short and wide.
+void dog_blob_scale(double heading, double& xs, double& ys);
