@@ -31,7 +31,9 @@ namespace {
 
 // ---- other families' fields, read by name ---------------------------------
 
-const rt::TypeInfo* type_named(const char* name) { return rt::type_by_name(name); }
+const rt::TypeInfo* type_named(const char* name) {
+  return rt::type_by_name(name);
+}
 
 double num(const rt::Entity& e, const char* field, double def) {
   const rt::Field* f = e.object_index ? e.object_index->find_field(field) : nullptr;
@@ -108,7 +110,9 @@ r::Vertex vert(double x, double y, uint32_t colour, double alpha, double u = 0, 
   return p;
 }
 
-uint32_t ink() { return r::draw_colour(); }
+uint32_t ink() {
+  return r::draw_colour();
+}
 
 // An image about its origin at (x, y), scaled, turned counterclockwise on
 // the screen by `angle` degrees.
@@ -121,8 +125,8 @@ void paint_image(const Image& im, double x, double y, double xs, double ys, doub
     return vert(x + lx * c + ly * s, y - lx * s + ly * c, own_colours ? 0xFFFFFF : ink(),
                 r::draw_alpha(), u, v);
   };
-  const r::Vertex q[6] = {at(0, 0, 0, 0),       at(im.w, im.h, 1, 1), at(im.w, 0, 1, 0),
-                          at(0, 0, 0, 0),       at(0, im.h, 0, 1),    at(im.w, im.h, 1, 1)};
+  const r::Vertex q[6] = {at(0, 0, 0, 0), at(im.w, im.h, 1, 1), at(im.w, 0, 1, 0),
+                          at(0, 0, 0, 0), at(0, im.h, 0, 1),    at(im.w, im.h, 1, 1)};
   r::draw_vertices(prim_triangle_list, q, 6, im.tex);
 }
 
@@ -197,7 +201,9 @@ void obj_shadows::create() {
   scr_shadow_models(*this, 0);
 }
 
-void obj_shadows::room_end() { scr_shadow_models(*this, 1); }
+void obj_shadows::room_end() {
+  scr_shadow_models(*this, 1);
+}
 
 void scr_shadow_models(obj_shadows& self, double destroy) {
   if (destroy == 1) {
@@ -206,9 +212,11 @@ void scr_shadow_models(obj_shadows& self, double destroy) {
   }
   d3d_model_destroy_2(self.my_model_shadows);
   if (global.is_large_room == 1)
-    self.my_model_shadows = d3d_create_floor(-511.6, -511.6, 2.15, 3584.4, 3584.4, 2.15, 1, 1, 0, 0.5);
+    self.my_model_shadows =
+        d3d_create_floor(-511.6, -511.6, 2.15, 3584.4, 3584.4, 2.15, 1, 1, 0, 0.5);
   else
-    self.my_model_shadows = d3d_create_floor(-255.9, -255.9, 2.15, 1792.1, 1792.1, 2.15, 1, 1, 0, 0.5);
+    self.my_model_shadows =
+        d3d_create_floor(-255.9, -255.9, 2.15, 1792.1, 1792.1, 2.15, 1, 1, 0, 0.5);
 }
 
 void scr_paint_static_shadows() {
@@ -228,7 +236,8 @@ void scr_paint_static_shadows() {
     round.ox = round.oy = half;
     paint_image(round, e.x - z, e.y - z, 1, 1, 0);
     r::set_draw_colour(66051);
-    paint_strip({{e.x, e.y}, {e.x - z, e.y - z}, {e.x + 0.5, e.y + 0.5}, {e.x - z + 0.5, e.y - z + 0.5}});
+    paint_strip(
+        {{e.x, e.y}, {e.x - z, e.y - z}, {e.x + 0.5, e.y + 0.5}, {e.x - z + 0.5, e.y - z + 0.5}});
     r::set_draw_colour(0);
   });
   turned_image("obj_tree_trimmed", "spr_sdw_trimmed_tree");
@@ -250,8 +259,8 @@ void scr_paint_static_shadows() {
                 e.image_yscale / 1.8, e.image_angle);
   });
   each_named("obj_wood_pile", [](rt::Entity& e) {
-    paint_image(image("spr_sdw_round_rect"), e.x - 9, e.y - 9, e.image_xscale / 0.4,
-                e.image_yscale, e.image_angle + 90);
+    paint_image(image("spr_sdw_round_rect"), e.x - 9, e.y - 9, e.image_xscale / 0.4, e.image_yscale,
+                e.image_angle + 90);
   });
   turned_image("obj_pine_tree", "spr_sdw_pine_tree");
   turned_image("obj_tree", "spr_sdw_tree");
@@ -270,9 +279,8 @@ void scr_paint_static_shadows() {
     scr_allow_alpha(0);
   }
   each_named("obj_wall", [](rt::Entity& e) { wall_shadow(e); });
-  each_named("obj_barn", [](rt::Entity& e) {
-    box_strip(e.x - 80, e.y - 80, e.x + 80, e.y + 80, 110);
-  });
+  each_named("obj_barn",
+             [](rt::Entity& e) { box_strip(e.x - 80, e.y - 80, e.x + 80, e.y + 80, 110); });
   each_named("obj_invisible_wall", [](rt::Entity& e) {
     if (num(e, "shadows", 0) == 1) wall_shadow(e);
   });
@@ -287,17 +295,23 @@ void scr_paint_static_shadows() {
     const double x = e.x, y = e.y;
     const double x2 = num(e, "x2", x + 32 * e.image_xscale);
     const double y2 = num(e, "y2", y + 32 * e.image_yscale);
-    paint_strip({{x2 - 24, y2 - 24}, {x - 24, y2 - 24}, {x2 - 24, y - 24}, {x - 24, y - 24},
-                 {x - 24, y2 - 24}, {x - 34, y2 - 34}, {x - 24, y - 24}, {x - 34, y - 34},
-                 {x2 - 24, y - 24}, {x2 - 34, y - 34}});
+    paint_strip({{x2 - 24, y2 - 24},
+                 {x - 24, y2 - 24},
+                 {x2 - 24, y - 24},
+                 {x - 24, y - 24},
+                 {x - 24, y2 - 24},
+                 {x - 34, y2 - 34},
+                 {x - 24, y - 24},
+                 {x - 34, y - 34},
+                 {x2 - 24, y - 24},
+                 {x2 - 34, y - 34}});
   });
   each_named("obj_sky_scraper", [](rt::Entity& e) {
     box_strip(e.x - 88 * e.image_xscale, e.y - 88 * e.image_yscale, e.x + 88 * e.image_xscale,
               e.y + 88 * e.image_yscale, 350 * e.image_xscale);
   });
   each_named("obj_small_shed", [](rt::Entity& e) {
-    paint_image(image("spr_sdw_obelisk"), e.x, e.y, 2.5 * e.image_xscale, 1.7 * e.image_yscale,
-                45);
+    paint_image(image("spr_sdw_obelisk"), e.x, e.y, 2.5 * e.image_xscale, 1.7 * e.image_yscale, 45);
   });
   each_named("obj_obelisk", [](rt::Entity& e) {
     const double xs = e.image_angle == 45 ? 0.7 * e.image_xscale : e.image_xscale;
@@ -334,9 +348,9 @@ void obj_shadows::draw_begin() {
   r::target_reset();
   global.shadows_texture = r::target_texture(global.shadows);
   if (shaders) {
-    r::texture_set_stage(global.is_large_room == 1 ? global.u_txtShadow_big_room
-                                                   : global.u_txtShadow,
-                         global.shadows_texture);
+    r::texture_set_stage(
+        global.is_large_room == 1 ? global.u_txtShadow_big_room : global.u_txtShadow,
+        global.shadows_texture);
     shader_set_2(shd_normal);
     set_shader_values();
   }

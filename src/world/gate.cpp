@@ -25,11 +25,15 @@ bool button_opens(const rt::Entity& b, double section) {
 }
 }  // namespace
 
+// A static box along the gate model, stretched by the placed scale.
+const rt::phys::BodyDesc gate_body = rt::phys::wall_body(gate_half_length, gate_half_thickness);
+
 RT_TYPE(obj_gate, obj_par_wall,
         {.mask = rt::Mask::rect(-gate_half_length, -gate_half_thickness, gate_half_length,
                                 gate_half_thickness),
          .fields = {rt::field("gate_id", &obj_gate::gate_id),
-                    rt::field("section_id", &obj_gate::section_id)}});
+                    rt::field("section_id", &obj_gate::section_id)},
+         .body = &gate_body});
 
 void obj_gate::create() {
   obj_par_wall::create();
@@ -38,16 +42,11 @@ void obj_gate::create() {
   const bool raised = (grass && rt::world().any_overlap_shape(shape(), grass, this)) ||
                       (walk && rt::world().any_overlap_shape(shape(), walk, this));
   z = raised ? 1 : 0;
+  if (global.cheat_ghost == 1 && body >= 0) rt::phys::world().set_active(body, false);
 }
 
 void obj_gate::room_start() {
   rebuild_matrix();
-  if (body < 0) {
-    rt::phys::BodyDesc d = rt::phys::wall_body(gate_half_length * std::abs(image_xscale),
-                                               gate_half_thickness * std::abs(image_yscale));
-    body = rt::phys::world().create(d, x, y, -image_angle);
-    if (global.cheat_ghost == 1) rt::phys::world().set_active(body, false);
-  }
 }
 
 void obj_gate::rebuild_matrix() {

@@ -1,0 +1,94 @@
+// The static shadow map of a small room, painted through the real GL
+// backend, and the blob shapes under the dog.
+#include <gtest/gtest.h>
+
+#include "engine/globals.hpp"
+#include "presentation/shadows.hpp"
+#include "runtime/loop.hpp"
+#include "runtime/render/renderer.hpp"
+#include "runtime/room.hpp"
+#include "runtime/world.hpp"
+#include "support/image_compare.hpp"
+#include "world/couch.hpp"
+
+namespace rr = rt::render;
+
+namespace {
+
+class ShadowMap : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(ensure_test_gl());
+    rt::game_shutdown();
+    rt::rooms_reset();
+    global = Global{};
+  }
+  void TearDown() override {
+    if (global.shadows >= 0) rr::target_free(global.shadows);
+    rt::game_shutdown();
+    rt::rooms_reset();
+    global = Global{};
+  }
+  // Paints the map and reads it back.
+  Picture paint() {
+    auto* sh = rt::instance_create<obj_shadows>(0, 0);
+    sh->draw_begin();
+    EXPECT_EQ(sh->surface_made, 1);
+    EXPECT_TRUE(rr::target_exists(global.shadows));
+    EXPECT_EQ(rr::target_width(global.shadows), shadow_map_size);
+    EXPECT_EQ(global.shadows_texture, rr::target_texture(global.shadows));
+    rr::target_set(global.shadows);
+    Picture p;
+    EXPECT_TRUE(grab_picture(p));
+    rr::target_reset();
+    return p;
+  }
+  static int alpha(const Picture& p, int x, int y) { return p.at(x, y)[3]; }
+};
+
+TEST_F(ShadowMap, TheCouchCastsItsBoxUpAndLeftOfItself) {
+  rt::instance_create<obj_couch>(400, 300);
+  rt::instance_create<obj_couch>(1900, 300);  // beyond the covered area
+  const Picture p = paint();
+  ASSERT_EQ(p.w, shadow_map_size);
+  // The couch's shadow lies at map pixel (x - 9 + 256, y - 9 + 256).
+  const int cx = 400 - 9 + 256, cy = 300 - 9 + 256;
+  EXPECT_GT(alpha(p, cx, cy), 128);
+  EXPECT_LT(p.at(cx, cy)[0], 40) << "shadow texels are black";
+  // Far from any caster only the faint fill, which the laying's alpha test drops.
+  EXPECT_LT(alpha(p, 1200, 1200), 3);
+  EXPECT_LT(alpha(p, cx + 200, cy), 3);
+  EXPECT_EQ(global.is_large_room, 0);
+}
+
+TEST_F(ShadowMap, ALargeRoomKeepsTwoUnitsPerPixel) {
+  rt::rooms()[rt::room()].width = large_room_size;
+  rt::instance_create<obj_couch>(1000, 1000);
+  const Picture p = paint();
+  EXPECT_EQ(global.is_large_room, 1);
+  const int cx = (1000 - 9 + 512) / 2, cy = (1000 - 9 + 512) / 2;
+  EXPECT_GT(alpha(p, cx, cy), 128);
+  EXPECT_LT(alpha(p, 1000 - 9 + 256, 1000 - 9 + 256), 3) << "not at the normal room's place";
+}
+
+TEST_F(ShadowMap, ARoomJustUnderTheLimitIsNormal) {
+  rt::rooms()[rt::room()].width = large_room_size - 1;
+  rt::rooms()[rt::room()].height = large_room_size - 1;
+  rt::instance_create<obj_shadows>(0, 0);
+  EXPECT_EQ(global.is_large_room, 0);
+}
+
+TEST(DogBlob, StretchFollowsTheHeading) {
+  struct Case {
+    double heading, xs, ys;
+  } cases[] = {{45, 1.2, 0.5}, {225, 1.2, 0.5}, {135, 0.4, 1.1}, {315, 0.4, 1.1}, {0, 0.8, 0.8},
+               {90, 0.8, 0.8}, {180, 0.8, 0.8}, {270, 0.8, 0.8}, {-45, 0.4, 1.1}, {405, 1.2, 0.5}};
+  for (const Case& c : cases) {
+    double xs, ys;
+    dog_blob_scale(c.heading, xs, ys);
+    EXPECT_NEAR(xs, c.xs, 1e-9) << c.heading;
+    EXPECT_NEAR(ys, c.ys, 1e-9) << c.heading;
+  }
+}
+
+}  // namespace
