@@ -25,7 +25,8 @@
 
 namespace r = rt::render;
 
-RT_TYPE(obj_shadows, obj_par_contr);
+RT_TYPE(obj_shadows, obj_par_contr,
+        {.fields = {rt::field("surface_made", &obj_shadows::surface_made)}});
 
 namespace {
 

@@ -32,7 +32,8 @@ inline obj_controller& steering_state() {
   return c;
 }
 
-struct obj_steer_driver_dogtest : rt::Entity {
+// A controller stand-in, so the culling around the dog keeps it awake.
+struct obj_steer_driver_dogtest : obj_par_contr {
   void begin_step() override {
     global.gamepad_devices = scr_gamepad_last() + 1;
     scr_remap_gamepads();
@@ -40,7 +41,7 @@ struct obj_steer_driver_dogtest : rt::Entity {
   void step() override { scr_controller_steering(steering_state()); }
 };
 inline const bool driver_registered =
-    rt::register_type<obj_steer_driver_dogtest, rt::Entity>("obj_steer_driver_dogtest");
+    rt::register_type<obj_steer_driver_dogtest, obj_par_contr>("obj_steer_driver_dogtest");
 
 class DogRoom : public ::testing::Test {
  protected:
