@@ -8,8 +8,6 @@
 #include "engine/input_layer.hpp"
 #include "frontend/menu_objects.hpp"
 #include "frontend/profile_rooms.hpp"
-#include "presentation/hud.hpp"
-#include "runtime/input/input.hpp"
 #include "runtime/physics/physics.hpp"
 #include "runtime/platform.hpp"
 #include "runtime/world.hpp"
@@ -110,8 +108,6 @@ void obj_intro::step() {
     global.gp = gp_pointer;
     leave_pointer_mode();
   }
-  if (rt::input::mouse_released(rt::input::mb_left) || rt::input::mouse_released(rt::input::mb_right))
-    mouse_released();
   if (play_title_sound == 1 && !audio_is_playing_2(snd_company)) {
     audio_play_sound_2(snd_title, 1, false);
     play_title_sound = 0;
@@ -146,6 +142,10 @@ void obj_intro::step() {
   }
 }
 
-void obj_intro::mouse_released() {
+void obj_intro::global_left_released() {
+  if (language_chosen()) alarm[0] = 1;
+}
+
+void obj_intro::global_right_released() {
   if (language_chosen()) alarm[0] = 1;
 }

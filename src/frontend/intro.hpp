@@ -17,8 +17,8 @@ struct obj_intro : obj_par_contr {
   void alarm_0() override;
   void step() override;
   void end_step() override;
-  // The global mouse-release handlers of both buttons.
-  void mouse_released();
+  void global_left_released() override;
+  void global_right_released() override;
 };
 
 // Shows or hides every portal and floor button of the room.

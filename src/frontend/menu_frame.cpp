@@ -1,0 +1,91 @@
+#include "frontend/menu_frame.hpp"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "core/player.hpp"
+#include "engine/globals.hpp"
+#include "engine/model_scripts.hpp"
+#include "engine/render_state.hpp"
+#include "runtime/physics/physics.hpp"
+#include "runtime/render/renderer.hpp"
+#include "runtime/world.hpp"
+
+namespace r = rt::render;
+
+void RoomModels::build(model& handle, const char* script, std::vector<double> args) {
+  const ModelScriptInfo* s = find_model_script(script);
+  if (s && args.empty()) args = s->default_args;
+  handle = s ? s->run(args) : -1;
+  handles_.push_back(&handle);
+}
+
+void RoomModels::adopt(model& handle) { handles_.push_back(&handle); }
+
+void RoomModels::free_all() {
+  for (auto it = handles_.rbegin(); it != handles_.rend(); ++it)
+    if (**it >= 0) d3d_model_destroy_2(**it);
+  handles_.clear();
+}
+
+bool menu_dog_position(double& px, double& py) {
+  obj_player* p = rt::instance_find<obj_player>(0);
+  if (!p) return false;
+  px = p->x;
+  py = p->y;
+  if (p->body >= 0 && rt::phys::world().exists(p->body)) {
+    px = rt::phys::world().x(p->body);
+    py = rt::phys::world().y(p->body);
+  }
+  return true;
+}
+
+void obj_menu_controller::build_floor(double repeats) {
+  const double R = repeats;
+  mod_room_floor = d3d_model_create_2();
+  const model_format f = d3d_model_create_format_2(1, 1, 0);
+  d3d_model_primitive_begin_2(mod_room_floor, prim_triangle_fan, f);
+  d3d_model_vertex_texture_color_2(mod_room_floor, 600, 600, 0, R, R, 16777215, 1);
+  d3d_model_vertex_texture_color_2(mod_room_floor, -600, 600, 0, 0, R, 16777215, 1);
+  d3d_model_vertex_texture_color_2(mod_room_floor, -600, -600, 0, 0, 0, 16777215, 1);
+  d3d_model_vertex_texture_color_2(mod_room_floor, 600, -600, 0, R, 0, 16777215, 1);
+  d3d_model_primitive_end_2(mod_room_floor);
+  built.adopt(mod_room_floor);
+}
+
+void obj_menu_controller::follow_dog(double grid, bool toward_zero) {
+  double px, py;
+  if (!menu_dog_position(px, py)) return;
+  if (toward_zero) {
+    floored_player_x = std::trunc(px / grid) * grid;
+    floored_player_y = std::trunc(py / grid) * grid;
+  } else {
+    floored_player_x = std::floor(px / grid) * grid;
+    floored_player_y = std::floor(py / grid) * grid;
+  }
+}
+
+void obj_menu_controller::draw_floor(texture tex) {
+  d3d_set_lighting_2(0);
+  r::transform_identity();
+  r::transform_add_translation(floored_player_x, floored_player_y, 0);
+  d3d_model_draw_2(mod_room_floor, prim_triangle_fan, tex);
+  r::transform_identity();
+  d3d_set_lighting_2(1);
+}
+
+void obj_menu_controller::free_models() {
+  built.free_all();
+  mod_room_floor = -1;
+}
+
+texture background_texture(const char* name) {
+  static std::vector<std::pair<std::string, texture>> loaded;
+  for (auto& [n, t] : loaded)
+    if (n == name && r::texture_exists(t)) return t;
+  const texture t =
+      r::texture_load(std::string(POBBEL_SOURCE_ROOT) + "/assets/textures/" + name + ".png");
+  loaded.emplace_back(name, t);
+  return t;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// What every menu-room controller shares: the endless floor that follows
+// the dog in whole tiles, and building and freeing the room's models.
+#include <initializer_list>
+#include <vector>
+
+#include "engine/model.hpp"
+#include "world/parents.hpp"
+
+// The models a room builds at room start; freed in reverse at room end.
+class RoomModels {
+ public:
+  // Runs the model script into `handle` (-1 when the script is unknown).
+  void build(model& handle, const char* script, std::vector<double> args = {});
+  void adopt(model& handle);
+  void free_all();
+  int size() const { return static_cast<int>(handles_.size()); }
+
+ private:
+  std::vector<model*> handles_;
+};
+
+struct obj_menu_controller : obj_par_contr {
+  model mod_room_floor = -1;
+  double floored_player_x = 0;
+  double floored_player_y = 0;
+  RoomModels built;
+
+  // The floor: a 1200-unit square whose texture repeats `repeats` times.
+  void build_floor(double repeats);
+  // Snaps the dog's physics position to the grid; `toward_zero` cuts by
+  // whole-number division instead of the floor function.
+  void follow_dog(double grid, bool toward_zero);
+  void draw_floor(texture tex);
+  void free_models();
+};
+
+// The dog's physics position (its x, y when it has no body); false when
+// there is no dog.
+bool menu_dog_position(double& px, double& py);
+
+// A background image by name ("bck_wall_city"), loaded once per run.
+texture background_texture(const char* name);

@@ -1,0 +1,131 @@
+#include "frontend/menu_overlay.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/controller.hpp"
+#include "engine/globals.hpp"
+#include "engine/render_state.hpp"
+#include "frontend/intro.hpp"
+#include "frontend/menu_frame.hpp"
+#include "presentation/hud.hpp"
+#include "runtime/render/font.hpp"
+#include "runtime/render/renderer.hpp"
+#include "runtime/room.hpp"
+#include "runtime/world.hpp"
+
+namespace r = rt::render;
+
+RT_TYPE(obj_backup_hud, obj_par_contr);
+
+namespace {
+
+void image(texture tex, double x, double y, double w, double h) {
+  r::Vertex v[6];
+  const float xs[6] = {0, 1, 1, 1, 0, 0}, ys[6] = {0, 0, 1, 1, 1, 0};
+  const uint32_t c = r::draw_colour();
+  for (int i = 0; i < 6; ++i) {
+    v[i].x = static_cast<float>(x + xs[i] * w);
+    v[i].y = static_cast<float>(y + ys[i] * h);
+    v[i].u = xs[i];
+    v[i].v = ys[i];
+    v[i].r = c & 0xFF;
+    v[i].g = (c >> 8) & 0xFF;
+    v[i].b = (c >> 16) & 0xFF;
+    v[i].a = static_cast<uint8_t>(std::lround(std::clamp(r::draw_alpha(), 0.0, 1.0) * 255));
+  }
+  r::draw_vertices(prim_triangle_list, v, 6, tex);
+}
+
+void triangle(double x1, double y1, double x2, double y2, double x3, double y3) {
+  r::Vertex v[3];
+  const double px[3] = {x1, x2, x3}, py[3] = {y1, y2, y3};
+  for (int i = 0; i < 3; ++i) {
+    v[i].x = static_cast<float>(px[i]);
+    v[i].y = static_cast<float>(py[i]);
+  }
+  r::draw_vertices(prim_triangle_list, v, 3, -1);
+}
+
+}  // namespace
+
+void obj_backup_hud::create() {
+  start_rotate = 0;
+  start_rotate_direction = 1;
+  const bool es = global.is_spanish == lang_spanish;
+  str_start = es ? "Empezar" : "Start";
+  str_cheat_mode = es ? "Modo de#trucos#activo" : "Cheat#Mode#Active";
+}
+
+void obj_backup_hud::room_start() {
+  global.pause_button_right = 120;
+  global.pause_button_left = 0;
+}
+
+void obj_backup_hud::step() {
+  start_rotate += 3 * start_rotate_direction;
+  if (start_rotate > 6.5)
+    start_rotate_direction = -1;
+  else if (start_rotate < -6.5)
+    start_rotate_direction = 1;
+}
+
+void obj_backup_hud::draw() {
+  const double w = global.width, h = global.height, s = global.s;
+  const double oh = global.overscan_h, ov = global.overscan_v;
+  global.fog_is_enabled = 0;
+  r::transform_identity();
+  d3d_set_lighting_2(0);
+  r::set_draw_colour(0xFFFFFF);
+  r::set_projection_ortho(0, 0, w, h, 0);
+  r::set_culling(false);
+  r::set_depth_test(false);
+
+  obj_intro* intro = rt::instance_find<obj_intro>(0);
+  if (global.pause == 0 && intro) {
+    scr_allow_alpha(1);
+    r::set_draw_alpha(intro->image_alpha);
+    const bool title = intro->current_logo == logo_title;
+    const double u = w >= h ? h : w;
+    const double k = title ? 0.75 : 0.4;
+    const double side = u * k;
+    const double lx = (w - side) / 2;
+    const double ly = (h - side) / 2 - (title ? 0.0625 * side : 0);
+    if (title && intro->image_alpha == 1) {
+      r::TextStyle st;
+      st.halign = r::HAlign::centre;
+      st.valign = r::VAlign::middle;
+      st.xscale = st.yscale = s;
+      st.angle = start_rotate;
+      const double cx = w / 2, cy = (h - side) / 2 + 0.99 * side;
+      st.colour = 0;
+      const double d = 1.5 * s;
+      const double off[4][2] = {{-d, -d}, {d, -d}, {-d, d}, {d, d}};
+      for (auto& o : off) r::text_draw(fnt_medium(), cx + o[0], cy + o[1], str_start, st);
+      st.colour = 0xFFFFFF;
+      r::text_draw(fnt_medium(), cx, cy, str_start, st);
+    }
+    image(background_texture(title ? "bck_title" : "bck_company"), lx, ly, side, side);
+    r::set_draw_alpha(1);
+  } else if (global.show_pause_button == 1 && global.pause == 0 &&
+             rt::room() != rm_profile_select && rt::room() != rm_demo_menu) {
+    scr_draw_black_back_start();
+    scr_draw_black_back(20 * s + oh, 7 * s + ov, 120 * s + oh, 75 * s + ov, 32 * s);
+    scr_draw_black_back_end();
+    r::set_draw_colour(0xFFFFFF);
+    triangle(45 * s + oh, 42.5 * s + ov, 95 * s + oh, 15 * s + ov, 95 * s + oh, 65 * s + ov);
+  }
+  if (global.cheat_ghost >= 0.5 || global.cheat_invincible >= 0.5) {
+    scr_draw_black_back_start();
+    scr_draw_black_back(w / 2 - 40 * s, h - 75 * s - ov, w / 2 + 40 * s, h + 33 * s, 32 * s);
+    scr_draw_black_back_end();
+    r::TextStyle st;
+    st.halign = r::HAlign::centre;
+    st.xscale = st.yscale = s * 0.5;
+    r::text_draw(fnt_medium(), w / 2, h - 66 * s - ov, str_cheat_mode, st);
+  }
+  scr_allow_alpha(0);
+  r::set_depth_test(true);
+  d3d_set_lighting_2(1);
+  r::set_culling(true);
+}
