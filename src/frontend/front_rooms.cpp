@@ -51,7 +51,8 @@ void profile_select(rt::RoomRecord& r) {
   add(r, at("obj_profile_select", 0, 0));
   add(r, at("obj_backup_hud", 0, 0));
   add(r, at("obj_player", 576, 640));
-  for (int n = 1; n <= 4; ++n) add(r, at("obj_profile_port", 336 + 160 * (n - 1), 352, {{"profile", n}}));
+  for (int n = 1; n <= 4; ++n)
+    add(r, at("obj_profile_port", 336 + 160 * (n - 1), 352, {{"profile", n}}));
   add(r, button(336, 512, "Delete a#Save File"));
   add(r, button(576, 512, "About &#Credits"));
   Placement quit = button(816, 512, "Quit");
@@ -129,9 +130,8 @@ void level_select(rt::RoomRecord& r) {
   };
   portal(0, 384, 632);
   // One row of seven portals per world, inside the world's ground.
-  const PortalRow rows[7] = {{1, 48, 736, 64, 0},    {8, 48, 1056, 64, 0},
-                             {15, 584, 1104, 0, 64}, {22, 864, 1104, 64, 0},
-                             {29, 1008, 704, 64, 0}, {36, 752, 272, 64, 0},
+  const PortalRow rows[7] = {{1, 48, 736, 64, 0},    {8, 48, 1056, 64, 0},   {15, 584, 1104, 0, 64},
+                             {22, 864, 1104, 64, 0}, {29, 1008, 704, 64, 0}, {36, 752, 272, 64, 0},
                              {43, 48, 256, 64, 0}};
   for (const PortalRow& row : rows)
     for (int i = 0; i < 7; ++i) portal(row.first_level + i, row.x + row.dx * i, row.y + row.dy * i);
@@ -140,7 +140,7 @@ void level_select(rt::RoomRecord& r) {
   struct Area {
     double world, x, y, w, h;
   };
-  const Area areas[7] = {{1, 0, 592, 480, 192},  {2, 0, 944, 464, 192},   {3, 544, 1024, 192, 352},
+  const Area areas[7] = {{1, 0, 592, 480, 192},   {2, 0, 944, 464, 192},   {3, 544, 1024, 192, 352},
                          {4, 832, 992, 512, 160}, {5, 960, 592, 512, 176}, {6, 720, 240, 512, 144},
                          {7, 0, 224, 480, 160}};
   for (const Area& a : areas) {
@@ -154,11 +154,11 @@ void level_select(rt::RoomRecord& r) {
   struct GateAt {
     double section, x, y, angle;
   };
-  const GateAt gates[] = {{section_tutorial, 304, 800, 0}, {section_tutorial, 368, 512, 0},
-                          {section_tutorial, 688, 784, 0}, {section_tutorial, 880, 608, 90},
-                          {section_chain_1, 640, 944, 0},  {section_chain_2, 816, 1040, 90},
-                          {section_chain_3, 960, 784, 0},  {section_chain_4, 1024, 480, 0},
-                          {section_chain_5, 560, 304, 90}, {section_chain_6, 240, 480, 0},
+  const GateAt gates[] = {{section_tutorial, 304, 800, 0},    {section_tutorial, 368, 512, 0},
+                          {section_tutorial, 688, 784, 0},    {section_tutorial, 880, 608, 90},
+                          {section_chain_1, 640, 944, 0},     {section_chain_2, 816, 1040, 90},
+                          {section_chain_3, 960, 784, 0},     {section_chain_4, 1024, 480, 0},
+                          {section_chain_5, 560, 304, 90},    {section_chain_6, 240, 480, 0},
                           {section_extra_500, 1600, 1472, 0}, {section_extra_700, 1600, 448, 0}};
   for (const GateAt& g : gates) {
     Placement p = at("obj_gate", g.x, g.y, {{"section_id", g.section}, {"gate_id", -1}});
@@ -170,8 +170,8 @@ void level_select(rt::RoomRecord& r) {
   struct CostAt {
     double x, y;
   };
-  const CostAt costs[8] = {{640, 880},  {768, 1008}, {960, 848},   {1088, 480},
-                           {496, 336},  {240, 432},  {1600, 1408}, {1600, 384}};
+  const CostAt costs[8] = {{640, 880}, {768, 1008}, {960, 848},   {1088, 480},
+                           {496, 336}, {240, 432},  {1600, 1408}, {1600, 384}};
   for (int i = 0; i < 8; ++i) {
     const SectionInfo& s = level_select_sections[i];
     add(r, button(costs[i].x, costs[i].y, "Cost",

@@ -21,7 +21,9 @@ constexpr double camera_lift = 256;
 constexpr double camera_sink = 18;
 constexpr int company_steps = 120;
 
-bool language_chosen() { return global.is_spanish != lang_unset; }
+bool language_chosen() {
+  return global.is_spanish != lang_unset;
+}
 
 void dog_body(bool on) {
   rt::with<obj_player>([&](obj_player& p) {
@@ -48,7 +50,9 @@ void play_effect(int sound) {
 }
 
 // A key or pad skip leaves pointer mode.
-void leave_pointer_mode() { global.show_pause_button = 0; }
+void leave_pointer_mode() {
+  global.show_pause_button = 0;
+}
 
 }  // namespace
 

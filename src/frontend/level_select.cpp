@@ -134,7 +134,8 @@ void obj_level_select::room_end() {
 void obj_level_select_text::create() {
   const bool es = global.is_spanish == lang_spanish;
   for (int i = 0; i < 8; ++i) {
-    ttl_world[i] = std::string(es ? level_select_titles[i].spanish : level_select_titles[i].english);
+    ttl_world[i] =
+        std::string(es ? level_select_titles[i].spanish : level_select_titles[i].english);
     ttl_world_w[i] = r::text_width(fnt_medium(), ttl_world[i]);
   }
   arrow_animation = 0;

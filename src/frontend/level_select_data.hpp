@@ -26,18 +26,19 @@ inline constexpr double section_extra_500 = 7;
 inline constexpr double section_tutorial = 8;
 
 // Coins placed in each level, tutorial first; they add up to 1360.
-inline constexpr std::array<int, 50> level_total_coins = {
-    20,                                  // tutorial
-    29, 22, 16, 34, 22, 41, 21,          // world 1
-    22, 25, 18, 16, 35, 35, 43,          // world 2
-    28, 33, 73, 13, 24, 26, 20,          // world 3
-    28, 34, 29, 20, 38, 19, 23,          // world 4
-    27, 22, 10, 24, 39, 20, 27,          // world 5
-    15, 19, 21, 28, 29, 35, 21,          // world 6
-    32, 28, 20, 33, 24, 59, 20};         // world 7
+inline constexpr std::array<int, 50> level_total_coins = {20,                           // tutorial
+                                                          29, 22, 16, 34, 22, 41, 21,   // world 1
+                                                          22, 25, 18, 16, 35, 35, 43,   // world 2
+                                                          28, 33, 73, 13, 24, 26, 20,   // world 3
+                                                          28, 34, 29, 20, 38, 19, 23,   // world 4
+                                                          27, 22, 10, 24, 39, 20, 27,   // world 5
+                                                          15, 19, 21, 28, 29, 35, 21,   // world 6
+                                                          32, 28, 20, 33, 24, 59, 20};  // world 7
 
 // The world a level belongs to (the tutorial counts as world 1).
-inline int level_world(int level) { return level <= 0 ? 1 : (level - 1) / 7 + 1; }
+inline int level_world(int level) {
+  return level <= 0 ? 1 : (level - 1) / 7 + 1;
+}
 
 struct SectionInfo {
   double section_id;
@@ -77,8 +78,8 @@ struct Point2 {
 };
 // Where the dog starts when coming back to world n (index n - 1); world 1
 // has its own point before the tutorial is done.
-inline constexpr std::array<Point2, 7> level_select_entrances = {{
-    {240, 608}, {304, 967}, {640, 1040}, {992, 1024}, {1088, 624}, {880, 352}, {368, 336}}};
+inline constexpr std::array<Point2, 7> level_select_entrances = {
+    {{240, 608}, {304, 967}, {640, 1040}, {992, 1024}, {1088, 624}, {880, 352}, {368, 336}}};
 inline constexpr Point2 level_select_entrance_before_tutorial = {310, 648};
 // How far left of its placed start the dog stands before the tutorial is done.
 inline constexpr double level_select_untutored_shift = 150;

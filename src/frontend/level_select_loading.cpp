@@ -30,7 +30,9 @@ model icon_quad(double colour) {
   return m;
 }
 
-bool flag(double v) { return v >= 0.5; }
+bool flag(double v) {
+  return v >= 0.5;
+}
 
 }  // namespace
 

@@ -21,7 +21,9 @@ void RoomModels::build(model& handle, const char* script, std::vector<double> ar
   handles_.push_back(&handle);
 }
 
-void RoomModels::adopt(model& handle) { handles_.push_back(&handle); }
+void RoomModels::adopt(model& handle) {
+  handles_.push_back(&handle);
+}
 
 void RoomModels::free_all() {
   for (auto it = handles_.rbegin(); it != handles_.rend(); ++it)

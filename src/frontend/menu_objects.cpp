@@ -1,13 +1,12 @@
 #include "frontend/menu_objects.hpp"
 
-#include "frontend/player_actions.hpp"
-
 #include <cmath>
 #include <map>
 
 #include "engine/globals.hpp"
 #include "engine/render_state.hpp"
 #include "engine/texts.hpp"
+#include "frontend/player_actions.hpp"
 #include "presentation/hud.hpp"
 #include "runtime/platform.hpp"
 #include "runtime/render/font.hpp"
@@ -16,6 +15,22 @@
 
 namespace r = rt::render;
 
+namespace {
+// `profile` lives in the save store's slot record, which is no entity.
+template <class T>
+rt::Field profile_field() {
+  rt::Field f;
+  f.name = "profile";
+  f.set = [](rt::Entity& e, const rt::FieldValue& v) {
+    if (v.is_text) return false;
+    static_cast<T&>(e).profile = v.num;
+    return true;
+  };
+  f.get = [](const rt::Entity& e) { return rt::format_number(static_cast<const T&>(e).profile); };
+  return f;
+}
+}  // namespace
+
 RT_TYPE(obj_button, rt::Entity,
         {.mask = rt::Mask::rect(-16, -16, 16, 16),
          .fields = {rt::field("label", &obj_button::label),
@@ -23,11 +38,9 @@ RT_TYPE(obj_button, rt::Entity,
                     rt::field("enabled", &obj_button::enabled),
                     rt::field("activated", &obj_button::activated),
                     rt::field("section_id", &obj_button::section_id),
-                    rt::field("locked", &obj_button::locked),
-                    rt::field("cost", &obj_button::cost),
-                    rt::field("volume", &obj_button::volume),
-                    rt::field("safe", &obj_button::safe),
-                    rt::field("profile", &obj_button::profile)}});
+                    rt::field("locked", &obj_button::locked), rt::field("cost", &obj_button::cost),
+                    rt::field("volume", &obj_button::volume), rt::field("safe", &obj_button::safe),
+                    profile_field<obj_button>()}});
 
 RT_TYPE(obj_level_port, rt::Entity,
         {.mask = rt::Mask::rect(-16, -16, 16, 16),
@@ -37,12 +50,12 @@ RT_TYPE(obj_level_port, rt::Entity,
                     rt::field("level", &obj_level_port::level)}});
 
 RT_TYPE(obj_profile_port, rt::Entity,
-        {.mask = rt::Mask::rect(-16, -16, 16, 16),
-         .fields = {rt::field("profile", &obj_profile_port::profile)}});
+        {.mask = rt::Mask::rect(-16, -16, 16, 16), .fields = {profile_field<obj_profile_port>()}});
 
 // The marker's area is its placement's scale times one grid cell.
 RT_TYPE(obj_last_world, rt::Entity,
-        {.mask = rt::Mask::sized(32, 32), .fields = {rt::field("world", &obj_last_world::world)},
+        {.mask = rt::Mask::sized(32, 32),
+         .fields = {rt::field("world", &obj_last_world::world)},
          .visible = false});
 
 namespace {
@@ -253,8 +266,8 @@ void obj_level_port::draw() {
        r::HAlign::left, r::VAlign::top);
   scr_allow_alpha(0);
   for (int f = 0; f < 4; ++f)
-    icon(foodx[f] >= 0.5 ? global.mod_level_food : global.mod_level_food_black, f,
-         x - 16 + 8 * f, y - 8);
+    icon(foodx[f] >= 0.5 ? global.mod_level_food : global.mod_level_food_black, f, x - 16 + 8 * f,
+         y - 8);
   icon(global.mod_level_food, 4, x - 16, y + 2);
   const int n = std::clamp(static_cast<int>(number), 0, level_count - 1);
   const bool trophy = best_time != -1 && global.time_challenges[n] >= std::floor(best_time);

@@ -205,8 +205,12 @@ void press(obj_player& p, obj_button& b, double px, double py) {
 
 }  // namespace
 
-bool scr_window_fullscreen() { return fullscreen_state; }
-void scr_window_set_fullscreen(bool on) { fullscreen_state = on; }
+bool scr_window_fullscreen() {
+  return fullscreen_state;
+}
+void scr_window_set_fullscreen(bool on) {
+  fullscreen_state = on;
+}
 
 void scr_player_buttons(obj_player& p) {
   double px, py;
@@ -223,8 +227,8 @@ void scr_player_buttons(obj_player& p) {
     if (obj_level_port* port = touched<obj_level_port>(p, me, px, py)) {
       room_goto_2(static_cast<int>(port->level));
       scr_play_button_sound();
-    } else if (auto* m = rt::collision_circle<obj_last_world>(px, py, player_sprite_width / 2,
-                                                               &p)) {
+    } else if (auto* m =
+                   rt::collision_circle<obj_last_world>(px, py, player_sprite_width / 2, &p)) {
       global.last_world = m->world;
     }
     return;

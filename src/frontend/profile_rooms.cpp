@@ -104,9 +104,13 @@ void obj_profile_select::room_start() {
   build_floor(profile_floor_repeats);
 }
 
-void obj_profile_select::end_step() { follow_dog(profile_floor_grid, true); }
+void obj_profile_select::end_step() {
+  follow_dog(profile_floor_grid, true);
+}
 
-void obj_profile_select::draw() { draw_floor(my_texture); }
+void obj_profile_select::draw() {
+  draw_floor(my_texture);
+}
 
 void obj_profile_select::room_end() {
   free_models();
