@@ -13,6 +13,10 @@
 #include "runtime/room.hpp"
 #include "runtime/world.hpp"
 
+namespace {
+const rt::phys::BodyDesc kDogBody = rt::phys::dog_body();
+}  // namespace
+
 RT_TYPE(obj_player, rt::Entity,
         {.mask = rt::Mask::sized(24, 24, 12, 12),
          .fields = {rt::field("z", &obj_player::z),
@@ -22,7 +26,8 @@ RT_TYPE(obj_player, rt::Entity,
                     rt::field("speed_prev", &obj_player::speed_prev),
                     rt::field("prev_x", &obj_player::prev_x),
                     rt::field("prev_y", &obj_player::prev_y),
-                    rt::field("dont_move_timer", &obj_player::dont_move_timer)}});
+                    rt::field("dont_move_timer", &obj_player::dont_move_timer)},
+         .body = &kDogBody});
 
 namespace {
 rt::phys::World& phys() {
@@ -83,7 +88,9 @@ void obj_player::sync_from_body() {
 }
 
 void obj_player::create() {
-  if (body < 0) body = phys().create(rt::phys::dog_body(), x, y);
+  // The runtime gives placed instances their type's body; made any other way
+  // the dog makes its own.
+  if (body < 0) body = phys().create(kDogBody, x, y);
   // A language change restarts the room with the dog's place kept; a pending
   // restart detour leaves the stored place for the room that follows.
   if (global.new_room == new_room_none && global.old_player_x != -1 && global.old_player_y != -1) {

@@ -35,6 +35,7 @@ inline obj_controller& steering_state() {
 // A controller stand-in, so the culling around the dog keeps it awake.
 struct obj_steer_driver_dogtest : obj_par_contr {
   void begin_step() override {
+    global.odd_step = global.odd_step == 1 ? 0 : 1;
     global.gamepad_devices = scr_gamepad_last() + 1;
     scr_remap_gamepads();
   }
