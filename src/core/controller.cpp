@@ -1,48 +1,487 @@
 #include "core/controller.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/cards.hpp"
+#include "core/core_services.hpp"
+#include "core/fonts.hpp"
+#include "core/gamepad_layouts.hpp"
+#include "core/start_tables.hpp"
+#include "core/steering.hpp"
+#include "engine/android_extension.hpp"
+#include "engine/audio_layer.hpp"
+#include "engine/globals.hpp"
+#include "engine/input_layer.hpp"
+#include "engine/render_state.hpp"
+#include "engine/save_store.hpp"
+#include "runtime/device.hpp"
+#include "runtime/input/input.hpp"
+#include "runtime/options.hpp"
+#include "runtime/physics/physics.hpp"
+#include "runtime/platform.hpp"
+#include "runtime/render/renderer.hpp"
 #include "runtime/room.hpp"
 #include "runtime/world.hpp"
 
 RT_TYPE(obj_controller, obj_par_contr, {.persistent = true});
 RT_TYPE(obj_game_startup, rt::Entity);
 
-void obj_controller::create() {}
-void obj_controller::game_start() {}
-void obj_controller::room_start() {}
-void obj_controller::room_end() {}
-void obj_controller::begin_step() {}
-void obj_controller::alarm_2() {}
-void obj_controller::alarm_3() {}
-void obj_controller::alarm_4() {}
-void obj_controller::alarm_5() {}
-void obj_controller::alarm_6() {}
-void obj_controller::step() {}
-void obj_controller::end_step() {}
-void obj_controller::pre_draw() {}
-void obj_controller::draw() {}
-void obj_controller::post_draw() {}
-void obj_controller::overlay_begin() {}
-void obj_controller::overlay() {}
-void obj_controller::overlay_end() {}
+namespace {
 
-void obj_game_startup::create() {}
-void obj_game_startup::alarm_1() {}
-void obj_game_startup::step() {}
+obj_controller* g_controller = nullptr;
+
+bool is_android() {
+  return rt::platform().kind == rt::PlatformKind::android;
+}
+
+// A stored number clamped to lo..hi and taken to the nearest whole number.
+double clamp_round(double v, double lo, double hi) {
+  return std::round(std::clamp(v, lo, hi));
+}
+
+}  // namespace
+
+CoreServices& core_services() {
+  static CoreServices s = [] {
+    CoreServices d;
+    static bool fullscreen = false;
+    d.window_fullscreen = [] { return fullscreen; };
+    d.set_window_fullscreen = [](bool on) { fullscreen = on; };
+    d.load_random_facts = [] { global.facts_list.fill(""); };
+    return d;
+  }();
+  return s;
+}
+
+void core_services_reset() {
+  CoreServices& s = core_services();
+  static bool fullscreen = false;
+  fullscreen = false;
+  s.window_fullscreen = [] { return fullscreen; };
+  s.set_window_fullscreen = [](bool on) { fullscreen = on; };
+  s.load_random_facts = [] { global.facts_list.fill(""); };
+}
 
 obj_controller* controller() {
-  return nullptr;
+  if (g_controller && g_controller->alive()) return g_controller;
+  g_controller = rt::instance_find<obj_controller>(0);
+  return g_controller;
 }
+
+// ---- create and game start ------------------------------------------------
+
+void obj_controller::create() {
+  g_controller = this;
+  global.cheat_ghost = 0;
+  global.cheat_invincible = 0;
+  global.overscan_v = 0;
+  global.overscan_h = 0;
+  mouse_was_reset = 0;
+  skip_keys = 0;
+  if (is_android()) global.keyboard_connected = android_keyboard() ? 1 : 0;
+  global.touch_or_mouse_was_used = pointer_kind_none;
+  global.is_beach = 0;
+  global.is_snowy = 0;
+  pause_fade = 0;
+  move_mouse_x = move_mouse_y = target_none;
+  mouse_x_in_room = mouse_y_in_room = target_none;
+  fov_v = fov_h = -1;
+  move_mouse_timer = 0;
+  mouse_released = 0;
+  old_show_cursor = -99;
+  global.trailer = 0;
+}
+
+void obj_controller::game_start() {
+  using rt::PlatformKind;
+  const PlatformKind kind = rt::platform().kind;
+  global.new_room = new_room_none;
+  global.old_player_x = -1;
+  global.old_player_y = -1;
+
+  // The game draws its own pointer image where the system one is hidden.
+  if (rt::platform_is_desktop() ||
+      ((kind == PlatformKind::win8 || kind == PlatformKind::uwp) && !device_has_touchscreen()))
+    window_set_show_cursor(false);
+  audio_listener_orientation(0, 0, -1, 0, 1, 0);
+
+  application_surface = kind == PlatformKind::macos;
+  if (kind == PlatformKind::macos) old_gamepad_count = 0;
+
+  old_mouse_x = rt::input::mouse_x();
+  old_mouse_y = rt::input::mouse_y();
+  screen_was_resized = 2;
+
+  // A placeholder; the shadow entity makes the real one in a room with the dog.
+  global.shadows = rt::render::target_create(1024, 1024);
+
+  rt::render::light_define_direction(0, -1, -1, -2, 0xFFFFFF);
+  rt::render::light_enable(0, true);
+  rt::render::set_culling(true);
+  rt::render::set_alpha_test(true);
+  rt::render::texture_set_repeat(true);
+
+  can_control_pause = 0;
+  gp_can_control_pause = 0;
+  global.hadge = 0;
+
+  saved_fullscreen = 1;
+  global.dont_play_button_sound = 0;
+  global.tutorial_done = 0;
+  global.fog_is_enabled = 1;
+  global.my_lighting = 1;
+  global.my_ambient = 4210752;
+  global.my_alpha = 0;
+  global.shader_input_cur = -1;
+  global.touch_joystick_setting = 1;
+  global.touch_joystick_fade = 0;
+
+  if (is_android()) {
+    android_has_touch = android_touch_screen() ? 1 : 0;
+    device_store_android_has_touch(android_has_touch);
+  }
+  global.has_touch = device_has_touchscreen() ? 1 : 0;
+
+  global.my = global.mx = 0;
+  global.control_start = 0;
+  global.current_mouse = -1;
+  global.ms = global.md = 0;
+  global.use_touch_joystick = global.has_touch;
+  global.message_text.clear();
+  global.message_title.clear();
+  global.message_button.clear();
+  global.music_is_playing = 0;
+  global.gp = gp_pointer;
+  global.is_large_room = 0;
+  global.audio_volume = 1;
+  global.str_valid_check = game_application_id;
+  global.shadows_texture = -1;
+
+  d3d_set_lighting_2(1);
+  d3d_light_define_ambient_2(4210752);
+  scr_allow_alpha(0);
+
+  global.odd_step = 1;
+  global.s = 1;
+  global.coin_dir = 0;
+  global.zoom_out = 0;
+  global.display_resume = global.display_restart = global.display_exit = 1;
+  global.pause = 0;
+  global.display_fact = 0;
+  global.show_intro = 1;
+
+  global.gamepad_devices = gamepad_is_supported_2() ? scr_gamepad_last() + 1 : 0;
+
+  selected_btn = pause_btn_none;
+  alarm[alarm_last_profile] = 1;
+  global.sway_h = global.sway_v = 0;
+  sway_speed = 0.001;
+  global.user = profile_none;
+
+  // The shared file: pointer mode and the language.
+  scr_open_savefile(save_shared_file);
+  global.show_pause_button = bool_2(ini_read_real("Misc", "show_pause_button", 0)) ? 1 : 0;
+  global.is_spanish = clamp_round(ini_read_real("Misc", "lang", lang_unset), -1, 1);
+  scr_close_savefile(0);
+  if (is_android()) android_set_language(global.is_spanish);
+  if (global.is_spanish == lang_unset) {
+    // Up at once: room 0 has no physics world to pause.
+    global.pause = 1;
+    global.message_text = "Text Language/Idioma de texto";
+    pause_type = pause_language_prompt;
+    global.message_button = "English";
+    message_button_2 = "Espa\xc3\xb1ol";
+  }
+
+  core_services().load_random_facts();
+
+  rt::render::set_draw_colour(0xFFFFFF);
+  global.pause_button_right = 120;
+  global.pause_button_left = 0;
+  old_gp_devices = 0;
+  if (kind == PlatformKind::macos && gamepad_is_supported_2())
+    for (int slot = 0; slot <= 8; ++slot) gamepad_set_button_threshold_2(slot, 0.13);
+  is_controller_not_hud = 1;
+  control_direction = 90;
+  global.player_direction = 90;
+  pause_control_timer = 2;
+
+  load_game_fonts();
+  load_texture_table();
+  fill_challenge_times();
+  build_shared_models();
+}
+
+// The last profile's settings, one step after the start.
+void obj_controller::alarm_3() {
+  scr_open_savefile(save_shared_file);
+  double last = clamp_round(ini_read_real("Misc", "LastProfile", 0), 0, 4);
+  scr_close_savefile(0);
+  scr_open_savefile(save_profile_file_name(last));
+  if (scr_is_windowed_os()) {
+    saved_fullscreen = bool_2(ini_read_real("Settings", "Fullscreen", 1)) ? 1 : 0;
+    if ((saved_fullscreen == 1) != core_services().window_fullscreen())
+      core_services().set_window_fullscreen(saved_fullscreen == 1);
+  }
+  if (global.has_touch == 1) {
+    global.touch_joystick_setting =
+        bool_2(ini_read_real("Settings", "Touch_Joystick", global.touch_joystick_setting)) ? 1 : 0;
+    global.use_touch_joystick = global.touch_joystick_setting;
+  } else {
+    global.use_touch_joystick = 0;
+  }
+  scr_sound_volume(std::clamp(ini_read_real("Settings", "FX", 0.75), 0.0, 1.0));
+  scr_music_volume(std::clamp(ini_read_real("Settings", "Music", 0.75), 0.0, 1.0));
+  scr_close_savefile(0);
+}
+
+void obj_game_startup::create() {
+  width_old = height_old = -1;
+  alarm[1] = 1;
+}
+
+void obj_game_startup::alarm_1() {
+  // pobbel-sim and the tests may ask start-up for another room and profile.
+  const rt::RunOptions& ro = rt::run_options();
+  if (ro.start_room >= 0 && ro.start_room < rt::room_count) {
+    global.user = std::clamp(ro.start_profile, 0, 4);
+    room_goto_2(ro.start_room);
+    return;
+  }
+  room_goto_2(rm_profile_select);
+}
+
+void obj_game_startup::step() {
+  scr_screen_size(*this, 0);
+  rt::RoomRecord& r = rt::rooms()[rt::room()];
+  r.width = global.width;
+  r.height = global.height;
+}
+
+// ---- rooms ------------------------------------------------------------------
+
+namespace {
+
+const rt::TypeInfo* type_named(const char* name) {
+  return rt::type_by_name(name);
+}
+
+rt::Entity* first_of(const char* type_name) {
+  const rt::TypeInfo* t = type_named(type_name);
+  return t ? rt::world().nth(t, 0) : nullptr;
+}
+
+double number_field(const rt::Entity& e, const char* field, double def) {
+  const rt::Field* f = e.object_index ? e.object_index->find_field(field) : nullptr;
+  if (!f) return def;
+  try {
+    return std::stod(f->get(e));
+  } catch (...) {
+    return def;
+  }
+}
+
+}  // namespace
+
 void room_goto_2(int room) {
+  rt::instance_activate_all();
   rt::room_goto(room);
 }
+
 void room_restart_2() {
-  rt::room_restart();
+  rt::instance_activate_all();
+  if (is_android()) {
+    global.new_room = rt::room();
+    rt::room_goto(rm_stats);
+  } else {
+    rt::room_restart();
+  }
 }
+
 double scr_is_menu() {
   int r = rt::room();
   return r >= rm_profile_select && r <= rm_challenges ? 1 : 0;
 }
-void scr_screen_size(obj_controller&, double) {}
-void scr_screen_size(obj_game_startup&, double) {}
-void scr_go_back(double) {}
-void scr_gameover(double) {}
+
+void obj_controller::room_end() {
+  if (global.shadows >= 0) rt::render::target_free(global.shadows);
+  global.shadows = -1;
+  global.level_corn = global.level_bush = global.level_boulders = global.level_vase = 0;
+  for (int snd : {snd_fan, snd_whirlpool, snd_bomb_fuse, snd_explode, snd_wind_mill, snd_fire,
+                  snd_car, snd_spike_ball})
+    audio_stop_sound_2(snd);
+  old_mouse_x = rt::input::mouse_x();
+  old_mouse_y = rt::input::mouse_y();
+  screen_was_resized = 2;
+  move_mouse_x = move_mouse_y = target_none;
+}
+
+void obj_controller::room_start() {
+  const int r = rt::room();
+  rt::Entity* couch = first_of("obj_couch");
+  if (global.show_intro == 0 && !couch) {
+    skip_keys = 1;
+    alarm[alarm_skip_keys] = 15;
+  }
+  room_has_holes = first_of("obj_hole") ? 75 : 0;
+  global.is_beach = first_of("obj_beach") ? 1 : 0;
+  global.is_snowy = first_of("obj_snow_falling") ? 1 : 0;
+  if (global.new_room != new_room_none) {
+    room_goto_2(static_cast<int>(global.new_room));
+    global.new_room = new_room_none;
+  }
+  mouse_released = 0;
+  mouse_x_in_room = target_none;
+  width_old = height_old = -1;
+  old_mouse_x = rt::input::mouse_x();
+  old_mouse_y = rt::input::mouse_y();
+  screen_was_resized = 2;
+  scr_screen_size(*this, 0);
+  txt_tr.clear();
+  txt_br.clear();
+  txt_bl.clear();
+  is_menu = scr_is_menu();
+  global.is_large_room = rt::room_width() >= 1536 || rt::room_height() >= 1536 ? 1 : 0;
+  if (r != rm_intro) rt::phys::world().setup(0, 0, 5, 30);
+  if (couch) level = number_field(*couch, "level", level);
+  level_food.fill(0);
+  if (r != rm_profile_select && r != rm_about && r != rm_delete_profile && r != rm_intro) {
+    scr_open_savefile(save_profile_file_name(global.user));
+    scr_music_volume(std::clamp(ini_read_real("Settings", "Music", 0.75), 0.0, 1.0));
+    scr_sound_volume(std::clamp(ini_read_real("Settings", "FX", 0.75), 0.0, 1.0));
+    if (global.has_touch == 1)
+      global.touch_joystick_setting =
+          bool_2(ini_read_real("Settings", "Touch_Joystick", global.touch_joystick_setting)) ? 1
+                                                                                             : 0;
+    else
+      global.use_touch_joystick = 0;
+    global.coins_collected = clamp_round(ini_read_real("Coins", "Total", 0), 0, 999999);
+    if (is_menu == 0)
+      for (int k = 0; k < 4; ++k)
+        level_food[k] = bool_2(ini_read_real("Collectables", level_food_key(level, k), 0)) ? 1 : 0;
+    scr_close_savefile(0);
+  }
+  global.coins_level = 0;
+  const double rw = rt::room_width(), rh = rt::room_height();
+  rt::with<obj_par_wall>([&](obj_par_wall& w) {
+    if (w.body >= 0 && (w.x < 0 || w.y < 0 || w.x > rw || w.y > rh))
+      rt::phys::world().set_active(w.body, false);
+  });
+  hazard_count = rt::instance_number<obj_par_hazerd>();
+  if (global.trailer == 0) alarm[alarm_level_start] = 1;
+  alarm[9] = -1;
+}
+
+// ---- timers -------------------------------------------------------------------
+
+// The pause latch.
+void obj_controller::alarm_2() {
+  global.pause = 1;
+  rt::phys::world().set_paused(true);
+}
+
+void obj_controller::alarm_4() {
+  skip_keys = 0;
+}
+
+void obj_controller::alarm_5() {
+  if (first_of("obj_couch")) {
+    pause_type = pause_level_start;
+    scr_go_back(0);
+  }
+}
+
+// The suspend watch.
+void obj_controller::alarm_6() {
+  if (global.pause == 0 && rt::device::suspended() && first_of("obj_couch")) {
+    global.message_title.clear();
+    pause_type = pause_menu;
+    scr_go_back(0);
+  }
+}
+
+// ---- begin-step and end-step --------------------------------------------------
+
+void obj_controller::begin_step() {
+  global.odd_step = 1 - global.odd_step;
+  if (global.odd_step == 1) {
+    if (is_android()) {
+      android_has_touch = android_touch_screen() ? 1 : 0;
+      device_store_android_has_touch(android_has_touch);
+      global.touch_or_mouse_was_used = android_touch_or_mouse();
+    } else {
+      global.touch_or_mouse_was_used = pointer_kind_none;
+    }
+    double t = device_has_touchscreen() ? 1 : 0;
+    if (t != global.has_touch) {
+      global.has_touch = t;
+      if (rt::room() == rm_settings) room_restart_2();
+    }
+  }
+  if (global.has_touch == 0)
+    global.use_touch_joystick = 0;
+  else
+    global.use_touch_joystick =
+        global.touch_or_mouse_was_used != pointer_kind_mouse && global.touch_joystick_setting == 1
+            ? 1
+            : 0;
+  if (global.pause == 1) global.touch_joystick_fade = 0;
+  global.gamepad_devices = scr_gamepad_last() + 1;
+  scr_remap_gamepads();
+
+  const int r = rt::room();
+  if (scr_is_windowed_os() && r != rm_intro && r != rm_profile_select && r != rm_delete_profile &&
+      r != rm_about) {
+    const double fs = core_services().window_fullscreen() ? 1 : 0;
+    if (fs != saved_fullscreen) {
+      scr_open_savefile(save_profile_file_name(global.user));
+      ini_write_real2("Settings", "Fullscreen", fs);
+      scr_close_savefile(1);
+      saved_fullscreen = fs;
+    }
+  }
+  if (global.pause == 1) return;
+  if (global.coin_dir < 360)
+    global.coin_dir += 2;
+  else
+    global.coin_dir = 0;
+}
+
+void obj_controller::end_step() {
+  if (global.pause == 1) {
+    if (pause_fade < 0.98)
+      pause_fade += 0.1;
+    else
+      pause_fade = 1;
+  } else {
+    pause_fade = 0;
+  }
+  if (global.pause == 1) return;
+  global.sway_h += sway_speed;
+  global.sway_v -= sway_speed;
+  // Counted in whole thousandths so that 0.030 never turns it.
+  if (std::abs(std::round(global.sway_h * 1000)) > 30) sway_speed = -sway_speed;
+  global.sway_v = -global.sway_h;
+  rt::render::texture_set_repeat(true);
+}
+
+// ---- step -----------------------------------------------------------------------
+
+void obj_controller::step() {
+  if (is_android() && global.odd_step == 0 && android_mouse_was_moved())
+    global.show_pause_button = 1;
+  if (global.trailer == 0 && is_menu == 0) alarm[alarm_suspend] = 1;
+  movement = 0;
+  scr_controller_steering(*this);
+  scr_screen_size(*this, 1);
+  if (!scr_card_controls(*this)) return;
+  scr_lost_devices(*this);
+  if (global.height < global.width) {
+    global.overscan_v = 0.035 * global.height;
+    global.overscan_h = 0.035 * global.width;
+  } else {
+    global.overscan_v = global.overscan_h = 0;
+  }
+}

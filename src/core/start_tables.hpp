@@ -1,0 +1,16 @@
+#pragma once
+// The tables that start-up fills once for the whole run: every texture
+// handle, the challenge times, and the models that are never freed.
+#include <string>
+
+// The folder holding assets/ (the source tree's, where the game runs from).
+std::string game_asset_root();
+
+// Every global.txt_* from assets/textures, plus the cursor image.
+void load_texture_table();
+// The pointer image drawn in pointer mode (-1 before the table is loaded).
+int bck_cursor_texture();
+// global.time_challenges, level 0 to 49, in whole seconds.
+void fill_challenge_times();
+// The dog, the pointer arrow, the plain quads and the blob-shadow quads.
+void build_shared_models();

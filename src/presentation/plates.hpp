@@ -1,0 +1,24 @@
+#pragma once
+// Small overlay routines shared by the HUD, the cards and the menu overlay:
+// the translucent text plate, the cheat note, the touch joystick, and
+// leaving pointer mode.
+#include <string>
+
+// Alpha mode on, colour black, alpha 0.5.
+void scr_draw_black_back_start();
+// A filled rounded rectangle in the current colour and alpha.
+void scr_draw_black_back(double x1, double y1, double x2, double y2, double r);
+// Alpha 1, alpha mode off, colour white.
+void scr_draw_black_back_end();
+// The cheat note at the bottom centre while a cheat is on.
+void scr_draw_cheat_active_text(const std::string& str_cheat_mode);
+// The on-screen touch joystick while it is held or fading out.
+void scr_draw_touch_joystick();
+// Leaves pointer mode and stores that in the shared file.
+void scr_disable_show_pause_button();
+
+// Shapes in overlay pixels, in the current draw colour and alpha.
+void draw_rounded_rect(double x1, double y1, double x2, double y2, double r, bool outline);
+void draw_filled_rect(double x1, double y1, double x2, double y2);
+void draw_filled_circle(double x, double y, double r);
+void draw_filled_triangle(double x1, double y1, double x2, double y2, double x3, double y3);
