@@ -6,7 +6,6 @@
 
 #include "core/cards.hpp"
 #include "core/core_services.hpp"
-#include "core/fonts.hpp"
 #include "core/gamepad_layouts.hpp"
 #include "core/start_tables.hpp"
 #include "core/steering.hpp"
@@ -208,7 +207,6 @@ void obj_controller::game_start() {
   global.player_direction = 90;
   pause_control_timer = 2;
 
-  load_game_fonts();
   load_texture_table();
   fill_challenge_times();
   build_shared_models();

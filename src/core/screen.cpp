@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/controller.hpp"
-#include "core/fonts.hpp"
 #include "core/player.hpp"
 #include "core/start_tables.hpp"
 #include "engine/globals.hpp"
@@ -11,6 +10,7 @@
 #include "engine/render_state.hpp"
 #include "engine/save_store.hpp"
 #include "presentation/cards_draw.hpp"
+#include "presentation/hud.hpp"
 #include "presentation/plates.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/platform.hpp"
@@ -139,8 +139,8 @@ void obj_controller::overlay() {
     scr_draw_black_back(w / 2 - 270 * s, h / 2 - 150 * s, w / 2 + 270 * s, h / 2 + 150 * s, 32);
   } else {
     const double wrap = w / s - 2 * global.overscan_h / s - 4;
-    const double t = rt::render::text_width(fnt_hud, global.message_title);
-    const double m = rt::render::text_width(fnt_medium, global.message_text, 37, wrap);
+    const double t = rt::render::text_width(fnt_hud(), global.message_title);
+    const double m = rt::render::text_width(fnt_medium(), global.message_text, 37, wrap);
     const double pw = (std::max(t, std::min(wrap * 0.9, m * 0.9)) + 32) * s;
     scr_draw_black_back(w / 2 - pw / 2, h / 2 - 150 * s, w / 2 + pw / 2, h / 2 + 150 * s, 32);
   }

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "core/controller.hpp"
-#include "core/fonts.hpp"
 #include "engine/globals.hpp"
 #include "engine/render_state.hpp"
 #include "engine/texts.hpp"
+#include "presentation/hud.hpp"
 #include "presentation/plates.hpp"
 #include "runtime/render/font.hpp"
 #include "runtime/render/renderer.hpp"
@@ -92,7 +92,7 @@ void scr_draw_card(obj_controller& c) {
       global.display_restart = 0;
       str_resume = es ? "Empezar" : "Start";
       body.width = w / (0.9 * s) - 20 * s;
-      rt::render::text_draw(fnt_medium, w / 2, h / 2 - 30 * s,
+      rt::render::text_draw(fnt_medium(), w / 2, h / 2 - 30 * s,
                             (es ? "Peligros: " : "Hazard Count: ") + num(c.hazard_count), body);
       break;
     }
@@ -101,7 +101,7 @@ void scr_draw_card(obj_controller& c) {
       global.display_restart = global.display_exit = 0;
       body.valign = rt::render::VAlign::middle;
       body.width = (w - 2 * oh) / s - 4;
-      rt::render::text_draw(fnt_medium, w / 2, h / 2, global.message_text, body);
+      rt::render::text_draw(fnt_medium(), w / 2, h / 2, global.message_text, body);
       break;
     case 5:
       str_resume = global.message_button;
@@ -110,7 +110,7 @@ void scr_draw_card(obj_controller& c) {
       body.valign = rt::render::VAlign::middle;
       body.width = (w - 2 * oh) / s - 4;
       body.xscale = body.yscale = s;
-      rt::render::text_draw(fnt_medium, w / 2, h / 2 - 60 * s, global.message_text, body);
+      rt::render::text_draw(fnt_medium(), w / 2, h / 2 - 60 * s, global.message_text, body);
       break;
     default:
       break;
@@ -126,7 +126,7 @@ void scr_draw_card(obj_controller& c) {
   title.colour = title_colour;
   title.alpha = fade;
   title.xscale = title.yscale = s;
-  rt::render::text_draw(fnt_hud, w / 2, h / 2 - 140 * s, card_title(c), title);
+  rt::render::text_draw(fnt_hud(), w / 2, h / 2 - 140 * s, card_title(c), title);
 
   struct Slot {
     int btn;
@@ -152,7 +152,7 @@ void scr_draw_card(obj_controller& c) {
     bt.colour = selected ? 0 : sl.colour;
     bt.alpha = fade;
     bt.xscale = bt.yscale = s;
-    rt::render::text_draw(fnt_medium, w / 2, y1, sl.text, bt);
+    rt::render::text_draw(fnt_medium(), w / 2, y1, sl.text, bt);
   }
   rt::render::set_draw_colour(0xFFFFFF);
   rt::render::set_draw_alpha(1);

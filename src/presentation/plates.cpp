@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "core/controller.hpp"
-#include "core/fonts.hpp"
 #include "engine/globals.hpp"
 #include "engine/render_state.hpp"
 #include "engine/save_store.hpp"
+#include "presentation/hud.hpp"
 #include "runtime/render/font.hpp"
 #include "runtime/render/renderer.hpp"
 
@@ -81,22 +81,6 @@ void draw_filled_triangle(double x1, double y1, double x2, double y2, double x3,
   rt::render::draw_vertices(4, v, 3, -1);
 }
 
-void scr_draw_black_back_start() {
-  scr_allow_alpha(1);
-  rt::render::set_draw_colour(0);
-  rt::render::set_draw_alpha(0.5);
-}
-
-void scr_draw_black_back(double x1, double y1, double x2, double y2, double r) {
-  draw_rounded_rect(x1, y1, x2, y2, r, false);
-}
-
-void scr_draw_black_back_end() {
-  rt::render::set_draw_alpha(1);
-  scr_allow_alpha(0);
-  rt::render::set_draw_colour(0xFFFFFF);
-}
-
 void scr_draw_cheat_active_text(const std::string& str_cheat_mode) {
   if (global.cheat_ghost == 0 && global.cheat_invincible == 0) return;
   scr_allow_alpha(1);
@@ -105,7 +89,7 @@ void scr_draw_cheat_active_text(const std::string& str_cheat_mode) {
   st.valign = rt::render::VAlign::bottom;
   st.colour = 8701439;
   st.xscale = st.yscale = global.s / 2;
-  rt::render::text_draw(fnt_medium, global.width / 2,
+  rt::render::text_draw(fnt_medium(), global.width / 2,
                         global.height - 8 * global.s - global.overscan_v, str_cheat_mode, st);
   scr_allow_alpha(0);
 }

@@ -1,15 +1,11 @@
 #pragma once
 // Small overlay routines shared by the HUD, the cards and the menu overlay:
-// the translucent text plate, the cheat note, the touch joystick, and
+// the cheat note, the touch joystick, and
 // leaving pointer mode.
 #include <string>
 
-// Alpha mode on, colour black, alpha 0.5.
-void scr_draw_black_back_start();
-// A filled rounded rectangle in the current colour and alpha.
-void scr_draw_black_back(double x1, double y1, double x2, double y2, double r);
-// Alpha 1, alpha mode off, colour white.
-void scr_draw_black_back_end();
+// The plate routines (scr_draw_black_back_start, scr_draw_black_back,
+// scr_draw_black_back_end) live with the HUD in presentation/hud.hpp.
 // The cheat note at the bottom centre while a cheat is on.
 void scr_draw_cheat_active_text(const std::string& str_cheat_mode);
 // The on-screen touch joystick while it is held or fading out.
