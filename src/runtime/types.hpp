@@ -152,6 +152,12 @@ TypeInfo& type_of() {
   return info;
 }
 
+// Whether e is a T or a descendant of T.
+template <class T>
+bool is_a(const Entity& e) {
+  return e.is(type_of<T>());
+}
+
 // Looks a type up by its name; nullptr when unknown.
 const TypeInfo* type_by_name(std::string_view name);
 std::vector<const TypeInfo*> all_types();

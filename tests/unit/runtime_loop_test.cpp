@@ -201,7 +201,11 @@ TEST_F(LoopTest, ChangeKeepsIdPlaceAndState) {
   EXPECT_EQ(c->depth, -3);
   EXPECT_EQ(rt::find<obj_child_test>(id), c);
   EXPECT_EQ(rt::instance_number<obj_par_test>(), 2);  // the child counts as a par_test
-  EXPECT_EQ(rt::instance_find<obj_par_test>(0), c);   // first in creation order still
+  EXPECT_TRUE(rt::is_a<obj_par_test>(*c));
+  EXPECT_FALSE(rt::is_a<obj_child_test>(*b));
+  EXPECT_STREQ(c->type_name(), "obj_child_test");
+  EXPECT_EQ(rt::type_by_name("obj_child_test"), &rt::type_of<obj_child_test>());
+  EXPECT_EQ(rt::instance_find<obj_par_test>(0), c);  // first in creation order still
   EXPECT_EQ(rt::instance_find<obj_par_test>(1), b);
 }
 
