@@ -127,7 +127,7 @@ void print_instances(std::ostream& out, const std::string& type_filter) {
     out << e->type_name() << " " << e->id << " " << format_number(e->x) << " "
         << format_number(e->y) << " " << format_number(e->depth) << " " << (e->visible ? 1 : 0);
     print_fields(out, *e, e->object_index);
-    if (!e->active()) out << " active=0";
+    if (!e->active()) out << " deactivated=1";
     out << "\n";
   }
 }

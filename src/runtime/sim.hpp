@@ -42,7 +42,8 @@ int sim_run(const SimOptions& o, std::ostream& out, std::ostream& err);
 // harness moves there itself.
 constexpr long sim_startup_limit = 3000;
 
-// The `--print instances` lines (type filter empty: every instance).
+// The `--print instances` lines (type filter empty: every instance),
+// deactivated instances included and marked `deactivated=1`.
 void print_instances(std::ostream& out, const std::string& type_filter);
 
 }  // namespace rt

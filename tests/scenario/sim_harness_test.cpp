@@ -203,6 +203,25 @@ TEST_F(SimTest, GlobalMouseReleasesAndDialogAnswersReachEveryInstance) {
       << out;
 }
 
+// Deactivates every other instance in its first step.
+struct obj_culler_sim_test : rt::Entity {
+  void step() override { rt::instance_deactivate_all(this); }
+};
+RT_TYPE(obj_culler_sim_test, rt::Entity);
+
+TEST_F(SimTest, DeactivatedInstancesArePrintedMarked) {
+  rt::Placement culler;
+  culler.type = "obj_culler_sim_test";
+  rt::rooms()[14].placements.push_back(culler);
+  std::string out, err;
+  ASSERT_EQ(run({"--room", "14", "--steps", "3", "--print", "instances"}, out, err), 0);
+  EXPECT_NE(out.find("obj_counter_sim_test 100002 64 32.5 -5 1 steps=1 level=12 "
+                     "label=\"a \\\"b\\\"\" deactivated=1\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("obj_culler_sim_test 100004 0 0 0 1\n"), std::string::npos) << out;
+}
+
 TEST_F(SimTest, RoomWithoutStartUpContentIsEnteredDirectly) {
   rt::rooms()[0].placements.clear();
   std::string out, err;
