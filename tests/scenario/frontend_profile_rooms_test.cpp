@@ -1,0 +1,275 @@
+// The profile select, the delete-profile room and the intro, over real save
+// files in a temporary folder and the real step loop.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "core/controller.hpp"
+#include "core/player.hpp"
+#include "engine/globals.hpp"
+#include "engine/save_store.hpp"
+#include "frontend/front_rooms.hpp"
+#include "frontend/intro.hpp"
+#include "frontend/menu_objects.hpp"
+#include "frontend/player_actions.hpp"
+#include "frontend/profile_rooms.hpp"
+#include "runtime/files/files.hpp"
+#include "runtime/loop.hpp"
+#include "runtime/physics/physics.hpp"
+#include "runtime/platform.hpp"
+#include "runtime/room.hpp"
+#include "runtime/world.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* shared_file = "Pobbel_the_Mottlepuff_Temp";
+
+class ProfileRooms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "pobbel-profiles-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    rt::files::set_save_dir(dir_);
+    rt::game_shutdown();
+    rt::platform_reset();
+    global = Global{};
+    global.audio_volume = 0;
+    global.is_spanish = lang_english;
+    global.show_intro = 0;
+    rt::rooms_reset();
+    scr_build_front_rooms();
+  }
+  void TearDown() override {
+    if (save_document_open()) scr_close_savefile(0);
+    rt::game_shutdown();
+    rt::rooms_reset();
+    rt::platform_reset();
+    global = Global{};
+    rt::files::set_save_dir({});
+    fs::remove_all(dir_);
+  }
+  void put(const std::string& file, const std::string& section, const std::string& key, double v) {
+    scr_open_savefile(file);
+    ini_write_real2(section, key, v);
+    scr_close_savefile(1);
+  }
+  double stored(const std::string& file, const std::string& section, const std::string& key) {
+    scr_open_savefile(file);
+    double v = ini_read_real(section, key, -12345);
+    scr_close_savefile(0);
+    return v;
+  }
+  bool exists(double profile) { return fs::exists(dir_ / save_profile_file_name(profile)); }
+  void enter(int room) {
+    rt::game_begin();
+    rt::room_goto(room);
+    rt::apply_pending();
+    ASSERT_EQ(rt::room(), room);
+    dog_ = rt::instance_find<obj_player>(0);
+    ASSERT_NE(dog_, nullptr);
+  }
+  void step_dog_at(double x, double y) {
+    dog_->x = x;
+    dog_->y = y;
+    if (dog_->body >= 0) rt::phys::world().set_position(dog_->body, x, y);
+    scr_player_buttons(*dog_);
+  }
+  template <class T, class Pred>
+  T* find(Pred pred) {
+    T* found = nullptr;
+    rt::with<T>([&](T& e) {
+      if (!found && pred(e)) found = &e;
+    });
+    return found;
+  }
+  obj_button* button(const std::string& label) {
+    return find<obj_button>([&](obj_button& b) { return b.label == label; });
+  }
+  obj_profile_port* port(double n) {
+    return find<obj_profile_port>([&](obj_profile_port& p) { return p.profile == n; });
+  }
+  fs::path dir_;
+  obj_player* dog_ = nullptr;
+};
+
+TEST_F(ProfileRooms, PortalsReadTheirFilesAndEmptyOnesShowEmpty) {
+  put(save_profile_file_name(2), "LevelsComplete", "1", 1);
+  std::ofstream(dir_ / save_profile_file_name(3)).close();  // there, but no line
+  enter(rm_profile_select);
+  EXPECT_EQ(rt::instance_number<obj_profile_port>(), 4);
+  EXPECT_EQ(port(2)->profile_is_created, 1);
+  EXPECT_FALSE(port(2)->completion_string.empty());
+  EXPECT_EQ(port(2)->str_save_label, "Save File 2");
+  for (double n : {1, 3, 4}) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(port(n)->profile_is_created, 0);
+    EXPECT_EQ(port(n)->str_empty, "EMPTY");
+  }
+}
+
+TEST_F(ProfileRooms, SpanishTexts) {
+  global.is_spanish = lang_spanish;
+  enter(rm_profile_select);
+  EXPECT_EQ(port(1)->str_save_label, "Archivo 1");
+  EXPECT_EQ(port(1)->str_empty, "VACÍO");
+  EXPECT_EQ(button("Delete a#Save File")->display_label, "Eliminar un#archivo#guardado");
+  obj_profile_select_text* t = rt::instance_find<obj_profile_select_text>(0);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->title, "Seleccione un archivo guardado");
+}
+
+TEST_F(ProfileRooms, ChoosingAnEmptyProfileCreatesItAndOpensTheLevelSelect) {
+  global.touch_joystick_setting = 0;
+  enter(rm_profile_select);
+  EXPECT_FALSE(exists(4));
+  obj_profile_port* p = port(4);
+  step_dog_at(p->x, p->y);
+  EXPECT_EQ(global.user, 4);
+  EXPECT_EQ(stored(shared_file, "Misc", "LastProfile"), 4);
+  EXPECT_TRUE(exists(4));
+  EXPECT_EQ(stored(save_profile_file_name(4), "Settings", "Touch_Joystick"), 0);
+  EXPECT_EQ(rt::room_pending(), rm_level_select);
+}
+
+TEST_F(ProfileRooms, LanguageButtonsSwitchOnceAndRestartTheRoom) {
+  enter(rm_profile_select);
+  EXPECT_EQ(button("English")->enabled, 1);
+  EXPECT_EQ(button("Español")->enabled, 0);
+  obj_button* es = button("Español");
+  const double x = es->x, y = es->y;
+  step_dog_at(x, y);
+  EXPECT_EQ(global.is_spanish, lang_spanish);
+  EXPECT_EQ(stored(shared_file, "Misc", "lang"), 1);
+  EXPECT_EQ(global.old_player_x, x);
+  EXPECT_EQ(global.old_player_y, y);
+  rt::apply_pending();
+  ASSERT_EQ(rt::room(), rm_profile_select);
+  dog_ = rt::instance_find<obj_player>(0);
+  EXPECT_EQ(button("English")->enabled, 0);
+  EXPECT_EQ(button("Español")->enabled, 1);
+  // Standing on it again changes nothing more.
+  put(shared_file, "Misc", "lang", 7);
+  step_dog_at(button("Español")->x, button("Español")->y);
+  EXPECT_EQ(stored(shared_file, "Misc", "lang"), 7);
+}
+
+TEST_F(ProfileRooms, UnsetLanguageShowsEnglishWithTheRingOnSpanish) {
+  global.is_spanish = lang_unset;
+  enter(rm_profile_select);
+  EXPECT_EQ(button("English")->enabled, 1);
+  EXPECT_EQ(button("Español")->enabled, -1);
+  EXPECT_EQ(port(1)->str_empty, "EMPTY");
+}
+
+TEST_F(ProfileRooms, NoQuitButtonWhereTheGameCannotQuit) {
+  rt::platform().kind = rt::PlatformKind::ios;
+  enter(rm_profile_select);
+  EXPECT_EQ(button("Quit"), nullptr);
+  rt::game_shutdown();
+  rt::platform_reset();
+  enter(rm_profile_select);
+  EXPECT_NE(button("Quit"), nullptr);
+}
+
+TEST_F(ProfileRooms, DeleteRoomOffersOnlyExistingFilesAndDeletesAtOnce) {
+  put(save_profile_file_name(1), "Coins", "Total", 5);
+  put(save_profile_file_name(3), "Coins", "Total", 5);
+  global.user = 3;
+  enter(rm_delete_profile);
+  std::set<std::string> labels;
+  rt::with<obj_button>([&](obj_button& b) { labels.insert(b.label); });
+  EXPECT_EQ(labels, (std::set<std::string>{"Delete#Save File 1", "Delete#Save File 3", "Cancel"}));
+  obj_button* del = button("Delete#Save File 3");
+  step_dog_at(del->x, del->y);
+  EXPECT_FALSE(exists(3));
+  EXPECT_TRUE(exists(1));
+  EXPECT_EQ(global.user, 3) << "the current profile stays until a portal is entered";
+  EXPECT_EQ(rt::room_pending(), rm_profile_select);
+}
+
+TEST_F(ProfileRooms, DeleteRoomWithoutFilesHoldsOnlyCancel) {
+  enter(rm_delete_profile);
+  EXPECT_EQ(rt::instance_number<obj_button>(), 1);
+  EXPECT_NE(button("Cancel"), nullptr);
+}
+
+// The intro runs with the room's own steps.
+class Intro : public ProfileRooms {
+ protected:
+  void SetUp() override {
+    ProfileRooms::SetUp();
+    global.show_intro = 1;
+  }
+  obj_intro* intro() { return rt::instance_find<obj_intro>(0); }
+  bool choices_visible() {
+    bool any = false;
+    rt::with<obj_profile_port>([&](obj_profile_port& p) { any |= p.visible; });
+    rt::with<obj_button>([&](obj_button& b) { any |= b.visible; });
+    return any;
+  }
+};
+
+TEST_F(Intro, LogosThenTheTitleWaitsAndASkipFadesItOut) {
+  enter(rm_profile_select);
+  ASSERT_NE(intro(), nullptr);
+  EXPECT_EQ(global.zoom_out, 256);
+  EXPECT_FALSE(choices_visible());
+  if (dog_->body >= 0) EXPECT_FALSE(rt::phys::world().active(dog_->body));
+
+  for (int i = 0; i < 119; ++i) rt::game_step();
+  EXPECT_EQ(intro()->current_logo, logo_company);
+  EXPECT_EQ(intro()->image_alpha, 1);
+  rt::game_step();  // the maker's logo fades from its 120th step on
+  EXPECT_NEAR(intro()->image_alpha, 0.92, 1e-9);
+  int fade_steps = 1;
+  while (intro()->current_logo == logo_company && fade_steps < 100) {
+    rt::game_step();
+    ++fade_steps;
+  }
+  EXPECT_EQ(fade_steps, 13);
+  for (int i = 0; i < 40; ++i) rt::game_step();
+  EXPECT_EQ(intro()->current_logo, logo_title);
+  EXPECT_EQ(intro()->image_alpha, 1) << "the title waits for a skip";
+  EXPECT_EQ(global.show_intro, 1);
+
+  intro()->global_left_released();
+  std::vector<double> lift;
+  while (intro() && lift.size() < 100) {
+    rt::game_step();
+    lift.push_back(global.zoom_out);
+  }
+  ASSERT_EQ(lift.size(), 13u);
+  EXPECT_EQ(lift.front(), 238);
+  EXPECT_EQ(lift[11], 40);
+  EXPECT_EQ(lift.back(), 0);
+  EXPECT_EQ(global.show_intro, 0);
+  EXPECT_TRUE(choices_visible());
+  if (dog_->body >= 0) EXPECT_TRUE(rt::phys::world().active(dog_->body));
+}
+
+TEST_F(Intro, StandsStillWhileNoLanguageIsChosen) {
+  global.is_spanish = lang_unset;
+  enter(rm_profile_select);
+  for (int i = 0; i < 200; ++i) rt::game_step();
+  ASSERT_NE(intro(), nullptr);
+  EXPECT_EQ(intro()->current_logo, logo_company);
+  EXPECT_EQ(intro()->image_alpha, 1);
+  EXPECT_EQ(global.zoom_out, 256);
+}
+
+TEST_F(Intro, OnlyOncePerLaunch) {
+  global.show_intro = 0;
+  enter(rm_profile_select);
+  EXPECT_EQ(intro(), nullptr);
+  EXPECT_TRUE(choices_visible());
+  EXPECT_EQ(global.zoom_out, 0);
+}
+
+}  // namespace
