@@ -73,14 +73,18 @@ struct Drawers {
 
 void run_draw_phase(Drawers& d, Handler h, Call fn) {
   d.gather();
+  World& w = world();
   std::vector<Entity*> now;
-  for (Entity* e : d.list)
+  for (Entity*& e : d.list) {
+    // An instance that changed type lives on under the same id.
+    if (!e->alive())
+      if (Entity* n = w.find_any(e->id)) e = n;
     if (e->alive() && e->active() && e->visible && e->object_index->has(h)) now.push_back(e);
+  }
   std::stable_sort(now.begin(), now.end(), [](const Entity* a, const Entity* b) {
     if (a->depth != b->depth) return a->depth > b->depth;
     return a->id < b->id;
   });
-  World& w = world();
   for (Entity* e : now) {
     // A draw handler may destroy, deactivate or hide others.
     if (!e->alive() || !e->active() || !e->visible) continue;
