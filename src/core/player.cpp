@@ -8,6 +8,7 @@
 #include "core/pickups.hpp"
 #include "engine/audio_layer.hpp"
 #include "engine/globals.hpp"
+#include "frontend/player_actions.hpp"
 #include "runtime/physics/physics.hpp"
 #include "runtime/random.hpp"
 #include "runtime/room.hpp"
@@ -147,7 +148,7 @@ void obj_player::begin_step() {
 void obj_player::step() {
   if (global.pause == 1) return;
   scr_player_ground_effects(*this);
-  scr_player_pickups(*this);
+  if (scr_player_pickups(*this)) scr_player_buttons(*this);
 }
 
 void obj_player::end_step() {
