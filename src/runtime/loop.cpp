@@ -98,6 +98,9 @@ void run_timers() {
   const std::size_t n = w.instances().size();
   for (std::size_t i = 0; i < n; ++i) {
     Entity* e = w.instances()[i];
+    int armed = 0;
+    for (int a = 0; a < 12; ++a) armed |= e->alarm[a] > 0;
+    if (!armed) continue;
     for (int a = 0; a < 12; ++a) {
       if (!e->alive() || !e->active()) break;
       if (e->alarm[a] <= 0) continue;

@@ -310,6 +310,9 @@ void World::candidates(const Box& q, const TypeInfo* type, const Entity* notme, 
     if (e->stamp_ == stamp_) return true;
     e->stamp_ = stamp_;
     if (!e->alive_ || !e->active_ || e == notme) return true;
+    // The indexed box is current: anything it misses the exact test misses too.
+    const Box& b = e->indexed_;
+    if (b.left > q.right || q.left > b.right || b.top > q.bottom || q.top > b.bottom) return true;
     if (type && !e->object_index->is(*type)) return true;
     return f(e);
   };
