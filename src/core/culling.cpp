@@ -69,22 +69,39 @@ std::unordered_map<std::string, const rt::TypeInfo*>& aliases() {
   static std::unordered_map<std::string, const rt::TypeInfo*> a;
   return a;
 }
-std::unordered_map<const rt::TypeInfo*, Plan>& plans() {
-  static std::unordered_map<const rt::TypeInfo*, Plan> p;
+// Rooms hold a few dozen types, and instances of one type mostly come in
+// runs: a short list with the last hit in front beats hashing.
+struct PlanCache {
+  std::vector<std::pair<const rt::TypeInfo*, Plan>> list;
+  std::size_t last = 0;
+  void clear() {
+    list.clear();
+    last = 0;
+  }
+};
+PlanCache& plans() {
+  static PlanCache p;
   return p;
 }
 
 // What the pass does with each type, worked out once per type.
 const Plan& plan_for(const rt::TypeInfo* t) {
-  auto& plans = ::plans();
-  auto it = plans.find(t);
-  if (it != plans.end()) return it->second;
+  PlanCache& cache = plans();
+  if (cache.last < cache.list.size() && cache.list[cache.last].first == t)
+    return cache.list[cache.last].second;
+  for (std::size_t i = 0; i < cache.list.size(); ++i)
+    if (cache.list[i].first == t) {
+      cache.last = i;
+      return cache.list[i].second;
+    }
   Plan p;
   for (const char* name : kAlwaysActive)
     if (const rt::TypeInfo* a = dog_type_named(name); a && t->is(*a)) p.always = true;
   for (const RuleRow& r : kRules)
     if (const rt::TypeInfo* a = dog_type_named(r.type); a && t->is(*a)) p.rules.push_back(&r);
-  return plans.emplace(t, std::move(p)).first->second;
+  cache.list.emplace_back(t, std::move(p));
+  cache.last = cache.list.size() - 1;
+  return cache.list.back().second;
 }
 
 double number_field(const rt::Entity& e, const char* name, double fallback) {
@@ -195,27 +212,35 @@ void scr_player_culling(obj_player& dog) {
   dog.radioP = std::min(1 / global.ratio, 1.0);
   dog.radioL = std::min(global.ratio, 1.0);
   double hw = 450 * dog.radioL, hh = 450 * dog.radioP;
-  w.deactivate_all(&dog);
-  w.activate_region(dog.x - hw, dog.y - hh, 2 * hw, 2 * hh, true);
-  // The always-active types, then each one's own rule (a rule touches only
-  // its own entity, so one walk in creation order does both).
+  const rt::Box box{dog.x - hw, dog.y - hh, dog.x + hw, dog.y + hh};
+  // Everything off, the box and the kept types on again, then each one's
+  // rule. Only the net change is made: an instance switched off and straight
+  // back on would see nothing of it. A rule touches only its own instance,
+  // so one walk in creation order does it all.
   const std::vector<rt::Entity*>& all = w.instances();
-  std::size_t n = all.size();
+  const std::size_t n = all.size();
   for (std::size_t i = 0; i < n; ++i) {
     rt::Entity* e = all[i];
     if (!e->alive() || e == &dog) continue;
     const Plan& p = plan_for(e->object_index);
-    if (p.always) w.activate(e);
-  }
-  if (const rt::TypeInfo* ps = dog_type_named("obj_profile_select"); ps && w.count(ps) > 0)
-    if (const rt::TypeInfo* b = dog_type_named("obj_button")) w.activate_type(*b);
-  for (std::size_t i = 0; i < n; ++i) {
-    rt::Entity* e = all[i];
-    if (!e->alive() || !e->active() || e == &dog) continue;
-    const Plan& p = plan_for(e->object_index);
+    bool on = p.always;
+    if (!on) {
+      // Touching the box's edge counts as partly inside; maskless by position.
+      rt::Box b = e->bbox();
+      on = b.left <= box.right && box.left <= b.right && b.top <= box.bottom && box.top <= b.bottom;
+    }
+    if (on != e->active()) {
+      if (on)
+        w.activate(e);
+      else
+        w.deactivate(e);
+    }
     for (const RuleRow* r : p.rules) {
       if (!e->active()) break;
       apply_rule(*e, *r, dog);
     }
   }
+  // In the profile rooms every floor button stays awake.
+  if (const rt::TypeInfo* ps = dog_type_named("obj_profile_select"); ps && w.count(ps) > 0)
+    if (const rt::TypeInfo* b = dog_type_named("obj_button")) w.activate_type(*b);
 }
