@@ -8,6 +8,7 @@
 #include "engine/input_layer.hpp"
 #include "frontend/menu_objects.hpp"
 #include "frontend/profile_rooms.hpp"
+#include "presentation/plates.hpp"
 #include "runtime/physics/physics.hpp"
 #include "runtime/platform.hpp"
 #include "runtime/world.hpp"
@@ -47,11 +48,6 @@ bool skip_key_released() {
 
 void play_effect(int sound) {
   if (global.audio_volume > 0) audio_play_sound_2(sound, 1, false);
-}
-
-// A key or pad skip leaves pointer mode.
-void leave_pointer_mode() {
-  global.show_pause_button = 0;
 }
 
 }  // namespace
@@ -99,7 +95,7 @@ void obj_intro::end_step() {
       if (gamepad_button_check_released_2(slot, b)) {
         alarm[0] = 1;
         global.gp = slot;
-        leave_pointer_mode();
+        scr_disable_show_pause_button();
       }
     }
   }
@@ -110,7 +106,7 @@ void obj_intro::step() {
   if (skip_key_released()) {
     alarm[0] = 1;
     global.gp = gp_pointer;
-    leave_pointer_mode();
+    scr_disable_show_pause_button();
   }
   if (play_title_sound == 1 && !audio_is_playing_2(snd_company)) {
     audio_play_sound_2(snd_title, 1, false);

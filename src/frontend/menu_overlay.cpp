@@ -9,6 +9,7 @@
 #include "frontend/intro.hpp"
 #include "frontend/menu_frame.hpp"
 #include "presentation/hud.hpp"
+#include "presentation/plates.hpp"
 #include "runtime/render/font.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/room.hpp"
@@ -35,16 +36,6 @@ void image(texture tex, double x, double y, double w, double h) {
     v[i].a = static_cast<uint8_t>(std::lround(std::clamp(r::draw_alpha(), 0.0, 1.0) * 255));
   }
   r::draw_vertices(prim_triangle_list, v, 6, tex);
-}
-
-void triangle(double x1, double y1, double x2, double y2, double x3, double y3) {
-  r::Vertex v[3];
-  const double px[3] = {x1, x2, x3}, py[3] = {y1, y2, y3};
-  for (int i = 0; i < 3; ++i) {
-    v[i].x = static_cast<float>(px[i]);
-    v[i].y = static_cast<float>(py[i]);
-  }
-  r::draw_vertices(prim_triangle_list, v, 3, -1);
 }
 
 }  // namespace
@@ -81,6 +72,8 @@ void obj_backup_hud::draw() {
   r::set_culling(false);
   r::set_depth_test(false);
 
+  scr_draw_touch_joystick();
+
   obj_intro* intro = rt::instance_find<obj_intro>(0);
   if (global.pause == 0 && intro) {
     scr_allow_alpha(1);
@@ -113,16 +106,14 @@ void obj_backup_hud::draw() {
     scr_draw_black_back(20 * s + oh, 7 * s + ov, 120 * s + oh, 75 * s + ov, 32 * s);
     scr_draw_black_back_end();
     r::set_draw_colour(0xFFFFFF);
-    triangle(45 * s + oh, 42.5 * s + ov, 95 * s + oh, 15 * s + ov, 95 * s + oh, 65 * s + ov);
+    draw_filled_triangle(45 * s + oh, 42.5 * s + ov, 95 * s + oh, 15 * s + ov, 95 * s + oh,
+                         65 * s + ov);
   }
   if (global.cheat_ghost >= 0.5 || global.cheat_invincible >= 0.5) {
     scr_draw_black_back_start();
     scr_draw_black_back(w / 2 - 40 * s, h - 75 * s - ov, w / 2 + 40 * s, h + 33 * s, 32 * s);
     scr_draw_black_back_end();
-    r::TextStyle st;
-    st.halign = r::HAlign::centre;
-    st.xscale = st.yscale = s * 0.5;
-    r::text_draw(fnt_medium(), w / 2, h - 66 * s - ov, str_cheat_mode, st);
+    scr_draw_cheat_active_text(str_cheat_mode);
   }
   scr_allow_alpha(0);
   r::set_depth_test(true);
