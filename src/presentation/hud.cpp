@@ -10,6 +10,7 @@
 #include "engine/render_state.hpp"
 #include "engine/save_store.hpp"
 #include "engine/texts.hpp"
+#include "presentation/plates.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/render/font.hpp"
 #include "runtime/render/renderer.hpp"
@@ -313,12 +314,8 @@ void scr_draw_hud_text(obj_hud& self) {
   const double w = global.width, h = global.height, s = global.s;
   const double oh = global.overscan_h, ov = global.overscan_v;
   r::set_draw_alpha(1);
-  const bool cheat = global.cheat_ghost == 1 || global.cheat_invincible == 1;
-  auto cheat_note = [&] {
-    if (cheat)
-      text_at(fnt_medium(), w / 2, h - 66 * s - ov, self.str_cheat_mode, r::HAlign::centre,
-              0xFFFFFF, 0.5 * s);
-  };
+  scr_draw_touch_joystick();
+  auto cheat_note = [&] { scr_draw_cheat_active_text(self.str_cheat_mode); };
   if (rt::room() == rm_level_select) {
     self.txt_tl = hud_coins_text(global.coins_collected);
     self.txt_tr = rt::format_number(self.facts) + "/12";

@@ -184,6 +184,12 @@ double angle_difference(double a, double b) {
   return d;
 }
 
+// The dog's body and legs darken inside the painted shadows.
+const bool dog_receives = [] {
+  dog_receive_shadows_hook() = [] { return scr_receive_shadows() == 1; };
+  return true;
+}();
+
 }  // namespace
 
 void dog_blob_scale(double heading, double& xs, double& ys) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/controller.hpp"
 #include "core/pickups.hpp"
 #include "core/player.hpp"
 #include "engine/globals.hpp"
@@ -12,6 +13,7 @@
 #include "presentation/hud.hpp"
 #include "runtime/files/files.hpp"
 #include "runtime/loop.hpp"
+#include "runtime/room.hpp"
 #include "runtime/world.hpp"
 #include "world/coin.hpp"
 #include "world/collectable.hpp"
@@ -213,6 +215,30 @@ INSTANTIATE_TEST_SUITE_P(
         CouchCase{"ghost_cheat", 4, 10, 35, {1, 1, 1, 1}, 12, 12, 1, 0, 35, 0, 0, 0},
         CouchCase{"promo_trailer", 4, 10, 35, {1, 1, 1, 1}, 12, 12, 0, 1, 35, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Pickups, TheCouchOpensTheFinishedCardAlsoUnderACheat) {
+  auto* ctl = rt::instance_create<obj_controller>(0, 0);
+  ctl->pause_type = pause_menu;
+  global.cheat_invincible = 1;
+  auto* couch = rt::instance_create<obj_couch>(200, 200);
+  couch->level = 6;
+  step_at(200, 200);
+  EXPECT_EQ(ctl->pause_type, pause_level_finished);
+  EXPECT_EQ(ctl->alarm[alarm_pause_latch], 1) << "the pause flag rises one step later";
+  global.cheat_invincible = 0;
+  EXPECT_EQ(stored("LevelsComplete", "6", 0), 1);
+  EXPECT_EQ(stored("Challenges", "7", 0), 0);
+}
+
+TEST_F(Pickups, ABonusRoomCouchGoesToTheSettingsAndSavesNothing) {
+  rt::instance_create<obj_controller>(0, 0);
+  auto* couch = rt::instance_create<obj_couch>(200, 200);
+  couch->level = level_bonus_area;
+  step_at(200, 200);
+  EXPECT_EQ(rt::room_pending(), rm_settings);
+  EXPECT_FALSE(fs::exists(dir_ / save_profile_file_name(1)));
+  EXPECT_EQ(controller()->pause_type, pause_menu);
+}
 
 TEST_F(Pickups, ChallengeCountersStopAtTheirCap) {
   put("Challenges", "7", 99999);
