@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Holds every room file to its level record and checks that the couch,
+# coins, foods and scrolls can be reached from the dog's start.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+shopt -s nullglob
+files=(data/rooms/rm_*.txt tests/rooms/*.txt)
+[ ${#files[@]} -eq 0 ] && exit 0
+cmake --build --preset release --target room_check >/dev/null
+# Unknown types are warnings until every entity type has landed; keep the
+# output short.
+build/release/tools/room_check/room_check "${files[@]}" 2> >(grep -v '(warning)$' >&2)

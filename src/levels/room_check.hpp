@@ -1,0 +1,34 @@
+#pragma once
+// The room check: a level's room file held to its level record, and the
+// walkable floor searched from the dog's start, gates opening as their
+// switches are reached.
+#include <string>
+#include <vector>
+
+#include "levels/level_records.hpp"
+#include "levels/room_data.hpp"
+
+namespace levels {
+
+// Adds one "file:line: message" per fault of a level room to `errors`.
+void check_level_room(const RoomData& room, const LevelRecord& rec,
+                      std::vector<std::string>& errors);
+
+// Reachability alone: the couch, coins, foods and scrolls that the dog
+// cannot reach from its start. Walls and invisible walls (with bodies, in
+// the room) and closed gates block; a gate opens once a switch of its id
+// is reached.
+void check_reachability(const RoomData& room, std::vector<std::string>& errors);
+
+// Checks any room file: a level room against its record; every room for
+// placements of types this build does not know (warnings when `strict` is
+// false). Returns false when an error was added.
+bool check_room(const RoomData& room, bool strict, std::vector<std::string>& errors,
+                std::vector<std::string>& warnings);
+
+// The value a placement ends with for a field: its last setting of the
+// field (the trailer value when `trailer`), else `fallback`.
+double placed_value(const rt::Placement& p, const char* field, double fallback, bool trailer);
+bool has_setting(const rt::Placement& p, const char* field);
+
+}  // namespace levels

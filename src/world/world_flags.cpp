@@ -1,0 +1,48 @@
+#include "world/world_flags.hpp"
+
+#include <string>
+
+#include "core/player.hpp"
+#include "runtime/physics/physics.hpp"
+#include "runtime/render/renderer.hpp"
+#include "runtime/world.hpp"
+
+namespace {
+#ifdef POBBEL_SOURCE_ROOT
+std::string asset_root = POBBEL_SOURCE_ROOT;
+#else
+std::string asset_root = ".";
+#endif
+}  // namespace
+
+WorldFlags& world_flags() {
+  static WorldFlags f;
+  return f;
+}
+
+void world_set_asset_root(const char* root) {
+  asset_root = root ? root : ".";
+}
+
+void world_load_images() {
+  WorldFlags& w = world_flags();
+  auto load = [](texture& t, const char* name) {
+    if (t < 0) t = rt::render::texture_load(asset_root + "/assets/textures/" + name + ".png");
+  };
+  load(w.bck_wall, "bck_wall");
+  load(w.bck_wall_city, "bck_wall_city");
+  load(w.bck_hole_2, "bck_hole_2");
+}
+
+bool dog_position(double& x, double& y) {
+  obj_player* p = rt::instance_find<obj_player>(0);
+  if (!p) return false;
+  if (p->body >= 0 && rt::phys::world().exists(p->body)) {
+    x = rt::phys::world().x(p->body);
+    y = rt::phys::world().y(p->body);
+  } else {
+    x = p->x;
+    y = p->y;
+  }
+  return true;
+}
