@@ -22,7 +22,8 @@
 
 namespace r = rt::render;
 
-RT_TYPE(obj_hud, obj_par_contr);
+// Last in the draw pass: it replaces the camera's projection for the rest of it.
+RT_TYPE(obj_hud, obj_par_contr, {.depth = -100000});
 
 namespace {
 

@@ -25,8 +25,9 @@
 
 namespace r = rt::render;
 
+// Right after the ground pieces (depth 900), before everything standing on them.
 RT_TYPE(obj_shadows, obj_par_contr,
-        {.fields = {rt::field("surface_made", &obj_shadows::surface_made)}});
+        {.fields = {rt::field("surface_made", &obj_shadows::surface_made)}, .depth = 800});
 
 namespace {
 

@@ -32,8 +32,10 @@ inline void install(int index) {
     p.settings = std::move(s);
     r.placements.push_back(std::move(p));
   };
+  // The first world's setup builds the models the level shows.
+  if (rt::type_by_name("obj_grass")) put("obj_grass", 0, 0);
   put("obj_hud", 0, 0);
-  // The corridor's walls, where the walls' family is there to place them.
+  // The corridor's walls.
   if (rt::type_by_name("obj_wall")) {
     for (double x = 0; x < 1024; x += 32) {
       put("obj_wall", x, corridor_y - 64);
