@@ -1,9 +1,15 @@
 #pragma once
-// The layouts of the profile select, the delete-profile room and the level
-// select, written into the runtime's room records at game set-up.
+// The profile select, the delete-profile room and the level select: their
+// layouts come from data/rooms; what depends on the language, the platform
+// and the save files is the rooms' creation code, run as each room's hook.
+#include <functional>
 
-// Fills rooms 1, 2 and 3 (safe to run again).
-void scr_build_front_rooms();
+// Loads rooms 1, 2 and 3 from the game's room files and attaches their
+// hooks (safe to run again). False when a file is missing or broken.
+bool scr_build_front_rooms();
+
+// The creation code of front-end room `room` (empty for other rooms).
+std::function<void()> front_room_hook(int room);
 
 // The level select's placed start of the dog.
 inline constexpr double level_select_start_x = 560;

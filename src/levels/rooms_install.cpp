@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "frontend/front_rooms.hpp"
 #include "levels/level_records.hpp"
 #include "levels/room_hooks.hpp"
 
@@ -45,6 +46,7 @@ void install_room(int index, RoomData data) {
   rt::RoomRecord& r = rt::rooms()[index];
   r = std::move(data.record);
   if (int n = level_of(r.name)) r.hook = level_hook(n);
+  if (auto menu = front_room_hook(index)) r.hook = menu;
 }
 
 bool install_rooms(const std::string& folder, std::string& errors) {
