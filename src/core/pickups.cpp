@@ -112,7 +112,8 @@ void take_scroll(obj_scroll& c) {
 }
 
 void take_coin(obj_coin& k) {
-  rt::instance_destroy(k.my_sparkle);
+  // Its sparkle goes with it, awake or not.
+  rt::instance_destroy(rt::world().find_any(k.my_sparkle));
   play(snd_coin);
   rt::instance_destroy(&k);
   scr_open_savefile(save_profile_file_name(global.user));

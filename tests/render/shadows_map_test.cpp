@@ -2,14 +2,21 @@
 // backend, and the blob shapes under the dog.
 #include <gtest/gtest.h>
 
+#include "core/player.hpp"
 #include "engine/globals.hpp"
+#include "engine/quads.hpp"
 #include "presentation/shadows.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/room.hpp"
 #include "runtime/world.hpp"
 #include "support/image_compare.hpp"
+#include "world/coin.hpp"
+#include "world/collectable.hpp"
 #include "world/couch.hpp"
+#include "world/gate.hpp"
+#include "world/scroll.hpp"
+#include "world/switch.hpp"
 
 namespace rr = rt::render;
 
@@ -76,6 +83,40 @@ TEST_F(ShadowMap, ARoomJustUnderTheLimitIsNormal) {
   rt::rooms()[rt::room()].height = large_room_size - 1;
   rt::instance_create<obj_shadows>(0, 0);
   EXPECT_EQ(global.is_large_room, 0);
+}
+
+// Blob draws of one pass over what the room holds now.
+int blob_draws(obj_shadows& sh) {
+  rr::draw_log_clear();
+  scr_draw_shadows(sh);
+  return rr::draw_log().model_draws;
+}
+
+TEST_F(ShadowMap, BlobsSkipWhatStandsInShadeOrLight) {
+  for (const char* m : {"mod_sdw_coin", "mod_sdw_collectable", "mod_sdw_collectable_2",
+                        "mod_sdw_scroll", "mod_sdw_switch_deactivated", "mod_sdw_switch_activated",
+                        "mod_sdw_player", "mod_gate_shadow", "mod_gate_shadow_v"})
+    *global_model_by_name(m) = d3d_create_floor(-8, -8, 1.9, 8, 8, 1.9, 1, 1, 0, 0.5);
+  auto* sh = rt::instance_create<obj_shadows>(0, 0);
+  const int base = blob_draws(*sh);  // the map quad (no map yet: none)
+  auto* coin = rt::instance_create<obj_coin>(100, 100);
+  auto* lit_coin = rt::instance_create<obj_coin>(200, 100);
+  lit_coin->light = true;
+  auto* food = rt::instance_create<obj_collectable>(300, 100);
+  auto* dark_food = rt::instance_create<obj_collectable>(400, 100);
+  dark_food->dark = true;
+  rt::instance_create<obj_scroll>(500, 100);
+  auto* dark_switch = rt::instance_create<obj_switch>(600, 100);
+  dark_switch->dark = true;
+  rt::instance_create<obj_gate>(700, 100);
+  auto* dog = rt::instance_create<obj_player>(800, 100);
+  // Coin, food, scroll (only dark hides a scroll's), gate and dog.
+  EXPECT_EQ(blob_draws(*sh) - base, 5);
+  dog->z = -1;  // sinking into a hole
+  EXPECT_EQ(blob_draws(*sh) - base, 4);
+  coin->dark = true;
+  food->light = true;
+  EXPECT_EQ(blob_draws(*sh) - base, 2);
 }
 
 TEST(DogBlob, StretchFollowsTheHeading) {
