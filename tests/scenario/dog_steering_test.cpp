@@ -194,6 +194,44 @@ TEST_F(Steering, PauseButtonAreaClearsAFactAndDoesNotSteer) {
   EXPECT_GT(dog().phy_speed(), 0);
 }
 
+TEST_F(Steering, InTrailerModeOnlyTheTrailersTargetSteers) {
+  begin();
+  global.trailer = 1;
+  step("0 key_down 40\n0 pad_connect 0 \"Pad\" 15 6\n0 pad_axis 0 1 0.9\n");
+  EXPECT_EQ(c().movement, 0);  // no keys, no pads, no pointer taking
+  // The trailer's path point: steered to without the drop rule.
+  c().move_mouse_x = c().move_mouse_y = 1;
+  c().mouse_x_in_room = dog().x + 5;
+  c().mouse_y_in_room = dog().y;
+  c().move_mouse_timer = 0;
+  step();
+  EXPECT_EQ(c().movement, 1);
+  EXPECT_DOUBLE_EQ(c().control_direction, 0);
+  EXPECT_NE(c().move_mouse_x, target_none);
+  EXPECT_EQ(global.gp, gp_pointer);
+  EXPECT_EQ(global.show_pause_button, 0);  // pointer mode stays as it was
+}
+
+TEST_F(Steering, APauseDropsTheTargetAndHoldsTheDog) {
+  begin();
+  c().mouse_released = 1;
+  step("0 mouse_move 900 384\n0 mouse_down left\n");
+  ASSERT_NE(c().move_mouse_x, target_none);
+  global.pause = 1;
+  stop_dog();
+  step("0 mouse_up left\n0 key_down 39\n");
+  EXPECT_EQ(c().move_mouse_x, target_none);
+  EXPECT_EQ(c().mouse_released, 0);
+  EXPECT_EQ(c().movement, 0);
+  EXPECT_EQ(dog().phy_speed(), 0);
+  // Back in play the keys steer at once; a press from before the pause
+  // counts only after both buttons were seen up.
+  global.pause = 0;
+  step();
+  EXPECT_EQ(c().movement, 1);
+  EXPECT_EQ(c().mouse_released, 1);
+}
+
 TEST(TouchStick, SizeFactorFollowsTheDisplayWidth) {
   EXPECT_DOUBLE_EQ(touch_stick_size_factor(3), 1);
   EXPECT_DOUBLE_EQ(touch_stick_size_factor(5), 1);
