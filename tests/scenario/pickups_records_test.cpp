@@ -13,7 +13,10 @@
 #include "presentation/hud.hpp"
 #include "runtime/files/files.hpp"
 #include "runtime/loop.hpp"
+#include "runtime/physics/physics.hpp"
+#include "runtime/render/matrix.hpp"
 #include "runtime/room.hpp"
+#include "runtime/services.hpp"
 #include "runtime/world.hpp"
 #include "world/coin.hpp"
 #include "world/collectable.hpp"
@@ -281,6 +284,27 @@ TEST_F(Pickups, GatesSinkTwoUnitsPerPulledSwitchAndGoAtMinusFifty) {
   EXPECT_EQ(steps, 13);
   other->step();
   EXPECT_EQ(other->opened, 0);
+}
+
+TEST_F(Pickups, AWideGateIsDrawnWideButNotTallerAndTheGhostPassesIt) {
+  rt::install_services();
+  global.cheat_ghost = 1;
+  rt::Entity* made = rt::world().make(rt::type_of<obj_gate>(), 300, 300);
+  made->image_xscale = 2;
+  rt::world().hooks.made(*made);
+  made->create();
+  auto* gate = static_cast<obj_gate*>(made);
+  gate->room_start();
+  ASSERT_GE(gate->body, 0);
+  EXPECT_FALSE(rt::phys::world().active(gate->body)) << "the ghost runs through it";
+  const auto tip = rt::render::transform_point(gate->my_matrix, {30, 1, 50});
+  EXPECT_NEAR(tip.x, 300 + 60, 1e-4);
+  EXPECT_NEAR(tip.y, 300 + 2, 1e-4);
+  EXPECT_NEAR(tip.z, 50, 1e-4);
+  auto* s = rt::instance_create<obj_switch>(100, 100);
+  s->activated = 1;
+  gate->step();
+  EXPECT_EQ(gate->opened, -2) << "it still sinks";
 }
 
 }  // namespace
