@@ -16,8 +16,18 @@ namespace {
 namespace fs = std::filesystem;
 
 struct obj_pit_dogtest : obj_par_hazerd {};
-const bool registered = rt::register_type<obj_pit_dogtest, obj_par_hazerd>(
-    "obj_pit_dogtest", {.mask = rt::Mask::sized(32, 32, 16, 16)});
+struct obj_blast_dogtest : obj_par_hazerd {};
+struct obj_thorns_dogtest : obj_par_hazerd {};
+const bool registered = [] {
+  rt::register_type<obj_pit_dogtest, obj_par_hazerd>("obj_pit_dogtest",
+                                                     {.mask = rt::Mask::sized(32, 32, 16, 16)});
+  // The dome's image is 100 units wide.
+  rt::register_type<obj_blast_dogtest, obj_par_hazerd>("obj_blast_dogtest",
+                                                       {.mask = rt::Mask::sized(100, 100, 50, 50)});
+  rt::register_type<obj_thorns_dogtest, obj_par_hazerd>("obj_thorns_dogtest",
+                                                        {.mask = rt::Mask::sized(8, 8, 4, 4)});
+  return true;
+}();
 
 class GameOver : public DogRoom {
  protected:
@@ -29,10 +39,35 @@ class GameOver : public DogRoom {
     dir_ = tmpl;
     rt::files::set_save_dir(dir_);
     dog_type_alias("obj_hole", &rt::type_of<obj_pit_dogtest>());
+    dog_type_alias("obj_explotion", &rt::type_of<obj_blast_dogtest>());
     // A language chosen before, so no language card opens at start.
     scr_open_savefile("Pobbel_the_Mottlepuff_Temp");
     ini_write_real2("Misc", "lang", lang_english);
     scr_close_savefile(1);
+  }
+  // The game's controller, the dog at (300, 300) and one hazard; true when
+  // the game-over card is up after a few steps.
+  bool killed_by(const char* hazard, double dx, double scale, bool invincible = false) {
+    rt::game_shutdown();
+    rt::phys::world().clear();
+    rt::RoomRecord& r = rt::rooms()[0];
+    rt::Placement ctrl, pup, h;
+    ctrl.type = "obj_controller";
+    pup.type = "obj_player";
+    pup.x = 300;
+    pup.y = 300;
+    h.type = hazard;
+    h.x = 300 + dx;
+    h.y = 300;
+    h.xscale = h.yscale = scale;
+    r.placements = {ctrl, pup, h};
+    rt::game_begin();
+    global.pause = 0;                              // the level's HUD does this as the room starts
+    global.cheat_invincible = invincible ? 1 : 0;  // start-up switched the cheats off
+    global.show_intro = 0;
+    global.audio_volume = 0;
+    steps(3);
+    return global.pause == 1 && controller() && controller()->pause_type == pause_game_over;
   }
   void TearDown() override {
     DogRoom::TearDown();
@@ -78,6 +113,27 @@ TEST_F(GameOver, FallingIntoAHoleEndsInTheGameOverCard) {
   // The card holds the fall.
   steps(3);
   EXPECT_EQ(d.z, -40);
+}
+
+TEST_F(GameOver, AnExplosionKillsNearItsCentreAndOtherHazardsAtOnce) {
+  struct Case {
+    const char* type;
+    double dx, scale;
+    bool kills;
+  };
+  const Case cases[] = {
+      // Full size: lethal within 0.4 x 100 + 16 = 56 of the centre.
+      {"obj_blast_dogtest", 50, 1, true},
+      {"obj_blast_dogtest", 60, 1, false},  // overlapping, but too far out
+      // Young (scale 0.1): within 0.4 x 10 + 16 = 20. The dog faces up the
+      // screen at first, so its box reaches 8 units to each side.
+      {"obj_blast_dogtest", 12, 0.1, true},
+      {"obj_thorns_dogtest", 10, 1, true},
+      {"obj_thorns_dogtest", 40, 1, false},  // not touching
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(killed_by(k.type, k.dx, k.scale), k.kills) << k.type << " " << k.dx;
+  EXPECT_FALSE(killed_by("obj_thorns_dogtest", 0, 1, true));
 }
 
 }  // namespace
