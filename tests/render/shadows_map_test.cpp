@@ -68,6 +68,20 @@ TEST_F(ShadowMap, TheCouchCastsItsBoxUpAndLeftOfItself) {
   EXPECT_EQ(global.is_large_room, 0);
 }
 
+TEST_F(ShadowMap, AWallSweepsItsLeftAndTopEdgesByItsHeight) {
+  const rt::TypeInfo* wall = rt::type_by_name("obj_wall");
+  ASSERT_NE(wall, nullptr);
+  rt::instance_create(400, 600, *wall);  // 32 x 32, 32 high
+  const Picture p = paint();
+  auto lit = [&](double wx, double wy) { return alpha(p, int(wx) + 256, int(wy) + 256) > 128; };
+  EXPECT_TRUE(lit(390, 600)) << "left edge, swept";
+  EXPECT_TRUE(lit(410, 590)) << "top edge, swept";
+  EXPECT_TRUE(lit(372, 572)) << "the far corner of the sweep";
+  EXPECT_FALSE(lit(416, 616)) << "the footprint itself is not painted";
+  EXPECT_FALSE(lit(362, 560)) << "nothing beyond the height";
+  EXPECT_FALSE(lit(440, 620)) << "nothing toward the light";
+}
+
 TEST_F(ShadowMap, ALargeRoomKeepsTwoUnitsPerPixel) {
   rt::rooms()[rt::room()].width = large_room_size;
   rt::instance_create<obj_couch>(1000, 1000);
