@@ -41,6 +41,46 @@ TEST_F(DogBody, HoldingRightReachesTheCalibratedSteadySpeed) {
   EXPECT_EQ(dog().leg_direction, 1);
 }
 
+TEST_F(DogBody, OnIceTheDogGathersSpeedSoonerAndCoastsFar) {
+  // Coast on plain ground first, then on a patch of ice under the same run.
+  double coast[2];
+  for (int on_ice = 0; on_ice < 2; ++on_ice) {
+    extra.clear();
+    if (on_ice) {
+      rt::Placement ice;
+      ice.type = "obj_ice_patch";
+      ice.x = dog_x - 200;
+      ice.y = dog_y - 32;
+      ice.xscale = 20;
+      ice.yscale = 2;
+      extra.push_back(ice);
+    }
+    begin();
+    step("0 key_down 39\n");
+    steps(3);
+    double v4 = dog().phy_speed();
+    if (on_ice)
+      EXPECT_GT(v4, 6) << "ice: past 6 in four steps";
+    else
+      EXPECT_LT(v4, 6);
+    steps(26);
+    // Top speed: v = (0.75 v + 2) / (1 + c / 30), c the damping: 7.5 on the
+    // ground, a little more on ice, where the damping is nearly gone.
+    double c = on_ice ? 0.01 : 0.5;
+    EXPECT_NEAR(dog().phy_speed(), 2 / (1 + c / 30 - 0.75), 0.02);
+    EXPECT_NEAR(rt::phys::world().linear_damping(dog().body), c, 1e-6);
+    double x0 = dog().phy_x();
+    step("0 key_up 39\n");
+    steps(90);
+    EXPECT_EQ(dog().phy_speed(), 0);  // the stop threshold ends every coast
+    coast[on_ice] = dog().phy_x() - x0;
+    rt::game_shutdown();
+    rt::phys::world().clear();
+  }
+  EXPECT_LT(coast[0], 25);
+  EXPECT_GT(coast[1], 2.5 * coast[0]);
+}
+
 TEST_F(DogBody, LegSwingAtConstantSpeedHasASixteenStepStride) {
   begin();
   obj_player& d = dog();
