@@ -4,6 +4,7 @@
 
 #include "engine/globals.hpp"
 #include "engine/quads.hpp"
+#include "engine/render_state.hpp"
 #include "runtime/random.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/world.hpp"
@@ -14,10 +15,10 @@ namespace {
 constexpr double white = 16777215;
 
 void draw_flat(model m, texture tex) {
-  rr::set_lighting(false);
+  d3d_set_lighting_2(0);
   rr::transform_identity();
   if (m >= 0) d3d_model_draw_2(m, prim_triangle_fan, tex);
-  rr::set_lighting(true);
+  d3d_set_lighting_2(1);
 }
 
 // Turn about the vertical axis as the entity's angle turns its mask.
@@ -88,11 +89,11 @@ void obj_tile::room_start() {
   my_model = d3d_create_floor(0, 0, 0, 32, 32, 0, h, v, white, 1);
 }
 void obj_tile::draw() {
-  rr::set_lighting(false);
+  d3d_set_lighting_2(0);
   rr::transform_set(my_matrix);
   if (my_model >= 0) d3d_model_draw_2(my_model, prim_triangle_fan, global.txt_tile);
   rr::transform_identity();
-  rr::set_lighting(true);
+  d3d_set_lighting_2(1);
 }
 
 bool room_is_beach() {
@@ -118,13 +119,13 @@ void build_track(obj_spike_ball_tracks& e, double h, double v) {
   if (room_is_beach()) e.depth = -45;
 }
 void draw_track(const obj_spike_ball_tracks& e, texture tex) {
-  rr::set_lighting(false);
-  rr::set_blending(true);
+  d3d_set_lighting_2(0);
+  scr_allow_alpha(1);
   rr::transform_set(e.my_matrix);
   if (e.my_model >= 0) d3d_model_draw_2(e.my_model, prim_triangle_fan, tex);
   rr::transform_identity();
-  rr::set_blending(false);
-  rr::set_lighting(true);
+  scr_allow_alpha(0);
+  d3d_set_lighting_2(1);
 }
 }  // namespace
 void obj_spike_ball_tracks::room_start() {
@@ -161,12 +162,12 @@ void obj_brick_road::room_start() {
   rr::transform_pop();
 }
 void obj_brick_road::draw() {
-  rr::set_lighting(false);
+  d3d_set_lighting_2(0);
   rr::transform_set(my_matrix);
   if (global.mod_brick_road >= 0)
     d3d_model_draw_2(global.mod_brick_road, prim_triangle_fan, global.txt_brick_road);
   rr::transform_identity();
-  rr::set_lighting(true);
+  d3d_set_lighting_2(1);
 }
 
 void obj_ice_patch::room_start() {
@@ -182,12 +183,12 @@ void obj_ice_patch::room_start() {
   image_yscale *= 0.9;
 }
 void obj_ice_patch::draw() {
-  rr::set_blending(true);
+  scr_allow_alpha(1);
   rr::transform_set(my_matrix);
   if (global.mod_ice_patch >= 0)
     d3d_model_draw_2(global.mod_ice_patch, prim_triangle_list, global.txt_ice);
   rr::transform_identity();
-  rr::set_blending(false);
+  scr_allow_alpha(0);
 }
 
 RT_TYPE(obj_floor_piece, rt::Entity);

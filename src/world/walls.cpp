@@ -2,6 +2,7 @@
 
 #include "engine/globals.hpp"
 #include "engine/quads.hpp"
+#include "engine/render_state.hpp"
 #include "runtime/physics/physics.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/room.hpp"
@@ -164,7 +165,7 @@ void obj_wall::room_start() {
 }
 
 void obj_wall::draw() {
-  rt::render::set_lighting(false);
+  d3d_set_lighting_2(0);
   rt::render::transform_identity();
   const Sides s = sides_seen(x, y, x2, y2);
   const bool hedge = my_hedge >= 0.5;
@@ -189,7 +190,7 @@ void obj_wall::draw() {
     draw_quad(my_mod_c_2, global.txt_hedge);
     draw_quad(my_mod_c_3, global.txt_hedge);
   }
-  rt::render::set_lighting(true);
+  d3d_set_lighting_2(1);
 }
 
 void obj_wall::room_end() {
@@ -262,7 +263,7 @@ void obj_wall_hole::room_start() {
 }
 
 void obj_wall_hole::draw() {
-  rt::render::set_lighting(false);
+  d3d_set_lighting_2(0);
   rt::render::transform_identity();
   const Sides s = sides_seen(x, y, x2, y2);
   const bool hedge = global.hadge >= 0.5;
@@ -284,7 +285,7 @@ void obj_wall_hole::draw() {
     draw_quad(my_mod_c_2, global.txt_hedge);
     draw_quad(my_mod_c_3, global.txt_hedge);
   }
-  rt::render::set_lighting(true);
+  d3d_set_lighting_2(1);
 }
 
 void obj_wall_hole::room_end() {

@@ -7,6 +7,7 @@
 #include "engine/globals.hpp"
 #include "engine/model_scripts.hpp"
 #include "engine/quads.hpp"
+#include "engine/render_state.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/room.hpp"
 #include "world/world_flags.hpp"
@@ -219,12 +220,12 @@ void obj_world_setup::end_step() {
 }
 
 void obj_world_setup::draw() {
-  rt::render::set_lighting(false);
+  d3d_set_lighting_2(0);
   rt::render::transform_identity();
   rt::render::transform_add_translation(floored_player_x, floored_player_y, 0);
   if (mod_room_floor >= 0) d3d_model_draw_2(mod_room_floor, prim_triangle_fan, *info().ground);
   rt::render::transform_identity();
-  rt::render::set_lighting(true);
+  d3d_set_lighting_2(1);
 }
 
 void obj_world_setup::room_end() {
