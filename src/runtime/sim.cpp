@@ -145,6 +145,11 @@ int sim_run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     ss << f.rdbuf();
     text = ss.str();
   }
+  for (const std::string& p : o.prints)
+    if (p.rfind("instances=", 0) == 0 && !type_by_name(p.substr(10))) {
+      err << "pobbel-sim: unknown type '" << p.substr(10) << "'\n";
+      return 2;
+    }
   std::string error;
   if (!input::parse_script(text, events, error)) {
     err << "pobbel-sim: " << (o.input_path.empty() ? "input" : o.input_path) << ":" << error

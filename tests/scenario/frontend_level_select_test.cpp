@@ -1,0 +1,311 @@
+// The level select against real save files in a temporary folder: the
+// portals' readouts, the chain of coin-cost sections, a purchase and the
+// entrances by the last world met.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/controller.hpp"
+#include "core/player.hpp"
+#include "engine/globals.hpp"
+#include "engine/save_store.hpp"
+#include "frontend/front_rooms.hpp"
+#include "frontend/level_select_data.hpp"
+#include "frontend/menu_frame.hpp"
+#include "frontend/menu_objects.hpp"
+#include "frontend/player_actions.hpp"
+#include "runtime/files/files.hpp"
+#include "runtime/loop.hpp"
+#include "runtime/physics/physics.hpp"
+#include "runtime/room.hpp"
+#include "runtime/world.hpp"
+#include "world/gate.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LevelSelect : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "pobbel-levelselect-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir_ = tmpl;
+    rt::files::set_save_dir(dir_);
+    rt::game_shutdown();
+    global = Global{};
+    global.user = 1;
+    global.audio_volume = 0;
+    rt::rooms_reset();
+    scr_build_front_rooms();
+  }
+  void TearDown() override {
+    if (save_document_open()) scr_close_savefile(0);
+    rt::game_shutdown();
+    rt::rooms_reset();
+    global = Global{};
+    rt::files::set_save_dir({});
+    fs::remove_all(dir_);
+  }
+  void put(const std::string& section, const std::string& key, double v) {
+    scr_open_savefile(save_profile_file_name(1));
+    ini_write_real2(section, key, v);
+    scr_close_savefile(1);
+  }
+  double stored(const std::string& section, const std::string& key, double def = -12345) {
+    scr_open_savefile(save_profile_file_name(1));
+    double v = ini_read_real(section, key, def);
+    scr_close_savefile(0);
+    return v;
+  }
+  void enter() {
+    rt::game_begin();
+    rt::room_goto(rm_level_select);
+    rt::apply_pending();
+    ASSERT_EQ(rt::room(), rm_level_select);
+    dog_ = rt::instance_find<obj_player>(0);
+    ASSERT_NE(dog_, nullptr);
+  }
+  obj_level_port* portal(int n) {
+    obj_level_port* found = nullptr;
+    rt::with<obj_level_port>([&](obj_level_port& p) {
+      if (p.number == n) found = &p;
+    });
+    return found;
+  }
+  // Section -> label of the Cost buttons that remain.
+  std::map<int, std::string> cost_buttons() {
+    std::map<int, std::string> m;
+    rt::with<obj_button>([&](obj_button& b) {
+      if (b.section_id > -1) m[static_cast<int>(b.section_id)] = b.label;
+    });
+    return m;
+  }
+  std::vector<int> gate_sections() {
+    std::vector<int> v;
+    rt::with<obj_gate>([&](obj_gate& g) { v.push_back(static_cast<int>(g.section_id)); });
+    return v;
+  }
+  obj_button* cost_button(int section) {
+    obj_button* found = nullptr;
+    rt::with<obj_button>([&](obj_button& b) {
+      if (b.section_id == section) found = &b;
+    });
+    return found;
+  }
+  void step_dog_at(double x, double y) {
+    dog_->x = x;
+    dog_->y = y;
+    if (dog_->body >= 0) rt::phys::world().set_position(dog_->body, x, y);
+    scr_player_buttons(*dog_);
+  }
+  fs::path dir_;
+  obj_player* dog_ = nullptr;
+};
+
+TEST_F(LevelSelect, RoomHoldsFiftyPortalsWithTheirTotalsInsideTheRoom) {
+  enter();
+  EXPECT_EQ(rt::instance_number<obj_level_port>(), 50);
+  double sum = 0;
+  rt::with<obj_level_port>([&](obj_level_port& p) {
+    sum += p.total_coins;
+    EXPECT_EQ(p.level, p.number + level_room_offset);
+    EXPECT_EQ(p.world, std::to_string(level_world(static_cast<int>(p.number))));
+    EXPECT_GE(p.x, 0);
+    EXPECT_LT(p.x, rt::room_width());
+    EXPECT_GE(p.y, 0);
+    EXPECT_LT(p.y, rt::room_height());
+  });
+  EXPECT_EQ(sum, 1360);
+  EXPECT_EQ(rt::instance_number<obj_last_world>(), 7);
+}
+
+TEST_F(LevelSelect, PortalsShowTheProfilesProgressClampedAndRounded) {
+  put("LevelsComplete", "5", 1);
+  put("Collectables", "5,0", 1);
+  put("Collectables", "5,1", 0.4);  // below one half: not a flag
+  put("Collectables", "5,3", 1);
+  put("BestTimes", "5", 20.9);
+  put("Coins", "5", 12.6);
+  put("BestTimes", "6", -5);
+  put("Coins", "6", 1000);
+  put("BestTimes", "7", 1000000);
+  put("LevelsComplete", "0", 1);
+  enter();
+
+  obj_level_port* p5 = portal(5);
+  ASSERT_NE(p5, nullptr);
+  EXPECT_EQ(p5->label, "Level 5");
+  EXPECT_EQ(p5->complete, 1);
+  EXPECT_EQ(p5->foodx, (std::array<double, 4>{1, 0, 0, 1}));
+  EXPECT_DOUBLE_EQ(p5->best_time, 20.9);
+  EXPECT_EQ(p5->coins, 13);
+  EXPECT_EQ(portal(6)->best_time, -1);
+  EXPECT_EQ(portal(6)->coins, 999);
+  EXPECT_EQ(portal(7)->best_time, 999999);
+  EXPECT_EQ(portal(8)->complete, 0);
+  EXPECT_EQ(portal(8)->coins, 0);
+  EXPECT_EQ(portal(0)->label, "Tutorial");
+  EXPECT_EQ(global.tutorial_done, 1);
+}
+
+TEST_F(LevelSelect, SpanishLabelsButTheTutorialKeepsItsName) {
+  global.is_spanish = lang_spanish;
+  put("LevelsComplete", "0", 1);
+  enter();
+  EXPECT_EQ(portal(12)->label, "Nivel 12");
+  EXPECT_EQ(portal(0)->label, "Tutorial");
+  EXPECT_EQ(cost_button(4)->display_label, "Bloqueado");
+  EXPECT_EQ(cost_button(5)->display_label, "Costo");
+}
+
+struct ChainCase {
+  const char* name;
+  bool tutorial;
+  std::vector<int> bought;
+  std::map<int, std::string> buttons;
+  std::vector<int> gates;  // sections whose gates still stand, in placement order
+};
+
+TEST_F(LevelSelect, SectionChainFollowsTheTutorialAndThePurchases) {
+  const std::vector<ChainCase> cases = {
+      {"no save file", false, {}, {}, {8, 8, 8, 8, 5, 4, 3, 2, 1, 0, 7, 6}},
+      {"bought but tutorial not done", false, {5}, {}, {8, 8, 8, 8, 5, 4, 3, 2, 1, 0, 7, 6}},
+      {"tutorial done",
+       true,
+       {},
+       {{5, "Cost"},
+        {4, "Locked"},
+        {3, "Locked"},
+        {2, "Locked"},
+        {1, "Locked"},
+        {0, "Locked"},
+        {7, "Cost"},
+        {6, "Cost"}},
+       {5, 4, 3, 2, 1, 0, 7, 6}},
+      {"first of the chain bought",
+       true,
+       {5},
+       {{4, "Cost"},
+        {3, "Locked"},
+        {2, "Locked"},
+        {1, "Locked"},
+        {0, "Locked"},
+        {7, "Cost"},
+        {6, "Cost"}},
+       {4, 3, 2, 1, 0, 7, 6}},
+      {"chain and one extra bought", true, {5, 4, 3, 2, 1, 7}, {{0, "Cost"}, {6, "Cost"}}, {0, 6}},
+  };
+  for (const ChainCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.tutorial) put("LevelsComplete", "0", 1);
+    for (int s : c.bought) put("Sections", std::to_string(s), 1);
+    enter();
+    EXPECT_EQ(cost_buttons(), c.buttons);
+    EXPECT_EQ(gate_sections(), c.gates);
+    if (obj_button* b = cost_button(4); b && b->label == "Locked") {
+      // The plate is measured for the caption it shows now.
+      obj_button fresh;
+      fresh.display_label = "Locked";
+      fresh.measure_label();
+      EXPECT_EQ(b->label_half_width, fresh.label_half_width);
+    }
+  }
+}
+
+TEST_F(LevelSelect, PurchasePaysRecordsAndSinksTheGateButTheNextStaysLocked) {
+  put("LevelsComplete", "0", 1);
+  put("Coins", "Spent", 99990);
+  enter();
+  global.coins_collected = 150;  // exactly the price
+  obj_button* b = cost_button(5);
+  ASSERT_NE(b, nullptr);
+  step_dog_at(b->x, b->y);
+  EXPECT_EQ(b->activated, 1);
+  EXPECT_EQ(global.coins_collected, 0);
+  EXPECT_EQ(stored("Coins", "Total"), 0);
+  EXPECT_EQ(stored("Coins", "Spent"), 99999) << "lifetime spending saturates";
+  EXPECT_EQ(stored("Sections", "5"), 1);
+  step_dog_at(b->x, b->y);
+  EXPECT_EQ(global.coins_collected, 0) << "a bought button does nothing more";
+  EXPECT_EQ(cost_button(4)->label, "Locked");
+
+  // The gate of section 5 sinks with the room's steps and is gone after 25.
+  int standing = 0;
+  for (int i = 0; i < 30; ++i) rt::game_step();
+  rt::with<obj_gate>([&](obj_gate& g) { standing += g.section_id == 5; });
+  EXPECT_EQ(standing, 0);
+}
+
+TEST_F(LevelSelect, NoSaleBelowThePrice) {
+  put("LevelsComplete", "0", 1);
+  enter();
+  global.coins_collected = 699;
+  obj_button* b = cost_button(6);
+  ASSERT_NE(b, nullptr);
+  step_dog_at(b->x, b->y);
+  EXPECT_EQ(b->activated, 0);
+  EXPECT_EQ(global.coins_collected, 699);
+  EXPECT_EQ(stored("Sections", "6"), -12345);
+}
+
+TEST_F(LevelSelect, EntrancesByLastWorld) {
+  struct Case {
+    double last_world, tutorial;
+    double x, y;
+  };
+  const Case cases[] = {
+      {0, 1, level_select_start_x, level_select_start_y},
+      {0, 0, level_select_start_x - 150, level_select_start_y},
+      {1, 1, 240, 608},
+      {1, 0, 310, 648},
+      {2, 1, 304, 967},
+      {3, 1, 640, 1040},
+      {4, 1, 992, 1024},
+      {5, 0, 1088, 624},
+      {6, 1, 880, 352},
+      {7, 1, 368, 336},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "world " << c.last_world << " tutorial " << c.tutorial);
+    TearDown();
+    SetUp();
+    if (c.tutorial == 1) put("LevelsComplete", "0", 1);
+    global.last_world = c.last_world;
+    enter();
+    double x, y;
+    ASSERT_TRUE(menu_dog_position(x, y));
+    EXPECT_NEAR(x, c.x, 1e-3);
+    EXPECT_NEAR(y, c.y, 1e-3);
+  }
+}
+
+TEST_F(LevelSelect, EachWorldsMarkerLeadsBackToItsEntrance) {
+  put("LevelsComplete", "0", 1);
+  enter();
+  for (int w = 1; w <= world_count; ++w) {
+    SCOPED_TRACE(w);
+    global.last_world = 0;
+    const Point2 e = level_select_entrances[w - 1];
+    step_dog_at(e.x, e.y);
+    EXPECT_EQ(global.last_world, w);
+    EXPECT_EQ(rt::room_pending(), -1) << "no portal at an entrance";
+  }
+}
+
+TEST_F(LevelSelect, APortalWinsOverTheMarkerAround) {
+  enter();
+  global.last_world = 3;
+  obj_level_port* p = portal(4);
+  step_dog_at(p->x, p->y);
+  EXPECT_EQ(rt::room_pending(), 4 + level_room_offset);
+  EXPECT_EQ(global.last_world, 3);
+}
+
+}  // namespace
