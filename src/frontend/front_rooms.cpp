@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/controller.hpp"
+#include "core/start_tables.hpp"
 #include "engine/globals.hpp"
 #include "engine/input_layer.hpp"
 #include "engine/save_store.hpp"
@@ -71,8 +72,7 @@ std::function<void()> front_room_hook(int room) {
 bool scr_build_front_rooms() {
   bool ok = true;
   for (int i = 0; i < 3; ++i) {
-    const std::string path =
-        std::string(POBBEL_SOURCE_ROOT) + "/data/rooms/" + front_room_names[i] + ".txt";
+    const std::string path = game_asset_root() + "/data/rooms/" + front_room_names[i] + ".txt";
     levels::RoomData d;
     std::string error;
     if (!levels::load_room_file(path, d, error)) {

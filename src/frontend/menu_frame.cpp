@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/player.hpp"
+#include "core/start_tables.hpp"
 #include "engine/globals.hpp"
 #include "engine/model_scripts.hpp"
 #include "engine/render_state.hpp"
@@ -15,9 +16,11 @@
 namespace r = rt::render;
 
 void RoomModels::build(model& handle, const char* script, std::vector<double> args) {
-  const ModelScriptInfo* s = find_model_script(script);
-  if (s && args.empty()) args = s->default_args;
-  handle = s ? s->run(args) : -1;
+  // A script either returns its model or sets its own global handle.
+  if (const ModelScriptInfo* s = find_model_script(script)) {
+    if (args.empty()) args = s->default_args;
+    if (const model m = s->run(args); m >= 0) handle = m;
+  }
   handles_.push_back(&handle);
 }
 
@@ -86,8 +89,7 @@ texture background_texture(const char* name) {
   static std::vector<std::pair<std::string, texture>> loaded;
   for (auto& [n, t] : loaded)
     if (n == name && r::texture_exists(t)) return t;
-  const texture t =
-      r::texture_load(std::string(POBBEL_SOURCE_ROOT) + "/assets/textures/" + name + ".png");
+  const texture t = r::texture_load(game_asset_root() + "/assets/textures/" + name + ".png");
   loaded.emplace_back(name, t);
   return t;
 }

@@ -10,7 +10,7 @@
 // The models a room builds at room start; freed in reverse at room end.
 class RoomModels {
  public:
-  // Runs the model script into `handle` (-1 when the script is unknown).
+  // Runs the model script into `handle` (the script may set it itself).
   void build(model& handle, const char* script, std::vector<double> args = {});
   void adopt(model& handle);
   void free_all();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/start_tables.hpp"
 #include "engine/globals.hpp"
 #include "engine/render_state.hpp"
 #include "engine/texts.hpp"
@@ -173,7 +174,7 @@ void advance_arrow(double& offset, double& dir) {
 int bck_arrow() {
   static int tex = -1;
   if (tex < 0 || !r::texture_exists(tex))
-    tex = r::texture_load(std::string(POBBEL_SOURCE_ROOT) + "/assets/textures/bck_arrow.png");
+    tex = r::texture_load(game_asset_root() + "/assets/textures/bck_arrow.png");
   return tex;
 }
 

@@ -124,6 +124,20 @@ TEST_F(LevelSelect, RoomHoldsFiftyPortalsWithTheirTotalsInsideTheRoom) {
   EXPECT_EQ(rt::instance_number<obj_last_world>(), 7);
 }
 
+TEST_F(LevelSelect, ModelsLiveFromRoomStartToRoomEnd) {
+  enter();
+  for (model m : {global.mod_floor_sand, global.mod_floor_tar, global.mod_floor_beach,
+                  global.mod_floor_snow, global.mod_floor_grass, global.mod_floor_forest,
+                  global.mod_X, global.mod_CHECK, global.mod_O, global.mod_level_food,
+                  global.mod_level_food_black, global.mod_obelisk, global.mod_scroll_trans})
+    EXPECT_GE(m, 0);
+  rt::room_goto(rm_profile_select);
+  rt::apply_pending();
+  EXPECT_EQ(global.mod_floor_grass, -1);
+  EXPECT_EQ(global.mod_level_food, -1);
+  EXPECT_EQ(global.mod_obelisk, -1) << "the profile select builds no obelisk";
+}
+
 TEST_F(LevelSelect, PortalsShowTheProfilesProgressClampedAndRounded) {
   put("LevelsComplete", "5", 1);
   put("Collectables", "5,0", 1);
