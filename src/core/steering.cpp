@@ -8,7 +8,7 @@
 #include "engine/audio_layer.hpp"
 #include "engine/globals.hpp"
 #include "engine/input_layer.hpp"
-#include "engine/save_store.hpp"
+#include "presentation/plates.hpp"
 #include "runtime/device.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/platform.hpp"
@@ -75,15 +75,6 @@ void drop_target(obj_controller& c) {
   c.move_mouse_x = target_none;
   c.move_mouse_y = target_none;
   c.mouse_x_in_room = target_none;
-}
-
-// Keys or a pad took over: pointer mode goes off and is remembered.
-void disable_show_pause_button() {
-  if (global.show_pause_button != 1) return;
-  global.show_pause_button = 0;
-  scr_open_savefile("Pobbel_the_Mottlepuff_Temp");
-  ini_write_real2("Misc", "show_pause_button", 0);
-  scr_close_savefile(1);
 }
 
 void push(obj_player& dog, double theta, double f) {
@@ -172,7 +163,7 @@ bool gamepad_source(obj_controller& c, obj_player& dog) {
     if (std::fabs(x) > kStickDeadZone + kEps || std::fabs(y) > kStickDeadZone + kEps) {
       global.gp = s;
       steer(c, dog, snap(point_direction(0, 0, x, y)), 1);
-      disable_show_pause_button();
+      scr_disable_show_pause_button();
       return true;
     }
     double h = double(gamepad_button_check_2(s, global.gp_padr_2[s])) -
@@ -184,7 +175,7 @@ bool gamepad_source(obj_controller& c, obj_player& dog) {
     if (h != 0 || v != 0) {
       global.gp = s;
       steer(c, dog, point_direction(0, 0, h, v), 1);
-      disable_show_pause_button();
+      scr_disable_show_pause_button();
       return true;
     }
   }
@@ -210,7 +201,7 @@ void sources(obj_controller& c, obj_player& dog) {
       c.control_direction = point_direction(0, 0, c.hkeys, c.vkeys);
       push(dog, c.control_direction, 1);
     }
-    disable_show_pause_button();
+    scr_disable_show_pause_button();
     return;
   }
   if (gamepad_is_supported_2() && !trailer() && !paused) {

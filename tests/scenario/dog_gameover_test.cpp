@@ -31,13 +31,8 @@ const bool registered = [] {
 
 class GameOver : public DogRoom {
  protected:
-  fs::path dir_;
   void SetUp() override {
     DogRoom::SetUp();
-    std::string tmpl = (fs::temp_directory_path() / "pobbel-dog-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    rt::files::set_save_dir(dir_);
     dog_type_alias("obj_hole", &rt::type_of<obj_pit_dogtest>());
     dog_type_alias("obj_explotion", &rt::type_of<obj_blast_dogtest>());
     // A language chosen before, so no language card opens at start.
@@ -68,11 +63,6 @@ class GameOver : public DogRoom {
     global.audio_volume = 0;
     steps(3);
     return global.pause == 1 && controller() && controller()->pause_type == pause_game_over;
-  }
-  void TearDown() override {
-    DogRoom::TearDown();
-    rt::files::set_save_dir({});
-    fs::remove_all(dir_);
   }
 };
 

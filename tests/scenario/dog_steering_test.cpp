@@ -4,6 +4,7 @@
 // the pause button's area, and the turn of the heading.
 #include <cmath>
 
+#include "engine/save_store.hpp"
 #include "runtime/device.hpp"
 #include "scenario/dog_test_room.hpp"
 
@@ -145,6 +146,11 @@ TEST_F(Steering, ThePointerTargetWinsOverKeysUntilItIsDropped) {
   step();
   EXPECT_EQ(global.gp, gp_keyboard);
   EXPECT_DOUBLE_EQ(c().control_direction, 90);
+  // The keys turned pointer mode off and stored that.
+  EXPECT_EQ(global.show_pause_button, 0);
+  scr_open_savefile("Pobbel_the_Mottlepuff_Temp");
+  EXPECT_EQ(ini_read_real("Misc", "show_pause_button", -1), 0);
+  scr_close_savefile(0);
 }
 
 // A wall of the test: a static box 32 wide and 400 high.

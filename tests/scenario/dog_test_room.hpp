@@ -4,7 +4,9 @@
 // the dog's own step), the dog, and what a test adds. Real loop, real Box2D,
 // real input backends fed through the scripted-input path.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "core/player.hpp"
 #include "core/steering.hpp"
 #include "engine/globals.hpp"
+#include "runtime/files/files.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/input/script.hpp"
 #include "runtime/loop.hpp"
@@ -50,7 +53,14 @@ class DogRoom : public ::testing::Test {
   double dog_x = 512, dog_y = 384;
   double room_w = 1024, room_h = 768;
 
+  std::filesystem::path save_dir;
+
   void SetUp() override {
+    // Pointer mode and the like are written to the shared file: keep it here.
+    std::string tmpl = (std::filesystem::temp_directory_path() / "pobbel-dogroom-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    save_dir = tmpl;
+    rt::files::set_save_dir(save_dir);
     rt::game_shutdown();
     rt::rooms_reset();
     rt::platform_reset();
@@ -83,6 +93,8 @@ class DogRoom : public ::testing::Test {
     pad_query() = input_pad_query();
     rt::platform_reset();
     global = Global{};
+    rt::files::set_save_dir({});
+    std::filesystem::remove_all(save_dir);
   }
   // Builds room 0 with the driver, the dog and the extras, and enters it.
   void begin() {
