@@ -141,7 +141,7 @@ void plate(double x1, double y1, double x2, double y2, double rad) {
 
 void icon(model m, int frame, double x, double y) {
   at(x, y, 16);
-  d3d_model_draw_2(m, prim_triangle_list, global.txt_food[frame]);
+  d3d_model_draw_2(m, prim_triangle_fan, global.txt_food[frame]);
 }
 
 }  // namespace
