@@ -140,6 +140,10 @@ double scr_is_menu();
 void scr_screen_size(obj_controller& self, double from_step);
 void scr_screen_size(obj_game_startup& self, double from_step);
 
+// The camera's horizontal and vertical fields of view, degrees.
+double camera_fov_h(double ratio);
+double camera_fov_v(double fov_h, double ratio);
+
 // Every pause, card and back request (confirm 1: a card button was chosen).
 void scr_go_back(double confirm);
 // A lost run: the game-over card, after a bark when asked.

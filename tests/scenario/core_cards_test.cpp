@@ -1,0 +1,170 @@
+// The cards in a small level of our own: the level start card one step
+// after the room starts, the pause menu by keys, a gamepad and the pointer,
+// and the way back out of the menu rooms.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "core/controller.hpp"
+#include "engine/globals.hpp"
+#include "runtime/files/base64.hpp"
+#include "runtime/files/files.hpp"
+#include "runtime/loop.hpp"
+#include "runtime/options.hpp"
+#include "runtime/room.hpp"
+#include "runtime/sim.hpp"
+
+namespace {
+
+constexpr int kLevelRoom = 12;  // level 1
+
+// A couch and the dog: enough for the cards of a level.
+void place_test_level() {
+  rt::RoomRecord& r = rt::rooms()[kLevelRoom];
+  r.placements.clear();
+  r.hook = nullptr;
+  rt::Placement couch;
+  couch.type = "obj_couch";
+  couch.x = 400;
+  couch.y = 100;
+  couch.settings.push_back({"level", 1});
+  rt::Placement dog;
+  dog.type = "obj_player";
+  dog.x = 200;
+  dog.y = 400;
+  r.placements = {couch, dog};
+}
+
+class CardsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { rt::add_game_setup(place_test_level); }
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           (std::string("pobbel_core_cards_") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    rt::set_save_dir_override(dir_.string());
+    // English is stored, pointer mode off.
+    ASSERT_TRUE(
+        rt::files::write_text(save_shared_file, rt::files::base64_encode("[Misc]\nlang=0\n")));
+  }
+  void TearDown() override {
+    rt::set_save_dir_override("");
+    std::filesystem::remove_all(dir_);
+  }
+  // Runs the game into `room`, then `steps` steps of the script.
+  int run(int room, long steps, const std::string& script) {
+    rt::SimOptions o;
+    std::string error;
+    EXPECT_TRUE(rt::sim_parse_args({"--save-dir", dir_.string(), "--room", std::to_string(room),
+                                    "--profile", "1", "--steps", std::to_string(steps)},
+                                   o, error))
+        << error;
+    o.input_text = script;
+    std::ostringstream out, err;
+    int rc = rt::sim_run(o, out, err);
+    err_ = err.str();
+    return rc;
+  }
+  static std::string tap_key(int step, int code) {
+    return std::to_string(step) + " key_down " + std::to_string(code) + "\n" +
+           std::to_string(step + 1) + " key_up " + std::to_string(code) + "\n";
+  }
+  std::filesystem::path dir_;
+  std::string err_;
+};
+
+// Enter starts the level; P opens the pause menu on "Resume"; two Downs
+// reach "Exit Level", and Enter leaves for the level select.
+TEST_F(CardsTest, KeysWalkThePauseMenu) {
+  ASSERT_EQ(run(kLevelRoom, 1, ""), 0) << err_;
+  EXPECT_EQ(global.pause, 0);  // the latch fires one step later
+  ASSERT_EQ(run(kLevelRoom, 3, ""), 0) << err_;
+  ASSERT_NE(controller(), nullptr);
+  EXPECT_EQ(global.pause, 1);
+  EXPECT_EQ(controller()->pause_type, pause_level_start);
+  EXPECT_EQ(controller()->selected_btn, pause_btn_resume);
+  EXPECT_EQ(controller()->hazard_count, 0);
+
+  std::string script = tap_key(14, 13) + tap_key(20, 80);
+  ASSERT_EQ(run(kLevelRoom, 40, script), 0) << err_;
+  EXPECT_EQ(global.pause, 1);
+  EXPECT_EQ(controller()->pause_type, pause_menu);
+  EXPECT_EQ(controller()->selected_btn, pause_btn_resume);
+
+  script += tap_key(50, 40);
+  ASSERT_EQ(run(kLevelRoom, 53, script), 0) << err_;
+  EXPECT_EQ(controller()->selected_btn, pause_btn_restart);
+  script += tap_key(53, 40);
+  ASSERT_EQ(run(kLevelRoom, 56, script), 0) << err_;
+  EXPECT_EQ(controller()->selected_btn, pause_btn_exit);
+  script += tap_key(56, 40);
+  ASSERT_EQ(run(kLevelRoom, 59, script), 0) << err_;
+  EXPECT_EQ(controller()->selected_btn, pause_btn_resume);  // wraps round
+  script += tap_key(59, 38);
+  ASSERT_EQ(run(kLevelRoom, 62, script), 0) << err_;
+  EXPECT_EQ(controller()->selected_btn, pause_btn_exit);  // up from the top
+
+  script += tap_key(64, 13);
+  ASSERT_EQ(run(kLevelRoom, 70, script), 0) << err_;
+  EXPECT_EQ(rt::room(), rm_level_select);
+  EXPECT_EQ(global.pause, 0);
+}
+
+// Back from the level select leads to the profile select; from the
+// settings room to the level select.
+TEST_F(CardsTest, MenuRoomsLeadBack) {
+  ASSERT_EQ(run(rm_level_select, 10, tap_key(3, 27)), 0) << err_;
+  EXPECT_EQ(rt::room(), rm_profile_select);
+  EXPECT_EQ(global.pause, 0);
+  ASSERT_EQ(run(rm_settings, 10, tap_key(3, 8)), 0) << err_;
+  EXPECT_EQ(rt::room(), rm_level_select);
+}
+
+// A pad: face 1 starts, Start pauses, the d-pad walks, face 1 restarts.
+TEST_F(CardsTest, GamepadStartsPausesAndRestarts) {
+  auto button = [](int step, int raw) {
+    return std::to_string(step) + " pad_button 0 " + std::to_string(raw) + " 1\n" +
+           std::to_string(step + 1) + " pad_button 0 " + std::to_string(raw) + " 0\n";
+  };
+  std::string script = "0 pad_connect 0 \"Test Pad\" 15 4\n";
+  script += button(16, 0);  // face 1 on the ready start card
+  ASSERT_EQ(run(kLevelRoom, 20, script), 0) << err_;
+  EXPECT_EQ(global.pause, 0);
+  EXPECT_EQ(controller()->pause_type, pause_menu);
+  script += button(22, 6);  // Start
+  ASSERT_EQ(run(kLevelRoom, 26, script), 0) << err_;
+  EXPECT_EQ(global.pause, 1);
+  EXPECT_EQ(global.gp, 0);
+  script += button(40, 12);  // d-pad down
+  ASSERT_EQ(run(kLevelRoom, 43, script), 0) << err_;
+  EXPECT_EQ(controller()->selected_btn, pause_btn_restart);
+  script += button(45, 0);
+  ASSERT_EQ(run(kLevelRoom, 47, script), 0) << err_;
+  EXPECT_EQ(global.pause, 0);
+  EXPECT_EQ(rt::room(), kLevelRoom);
+  EXPECT_LT(rt::room_step_count(), 3);  // the room began again
+}
+
+// The pointer: a press that ends in the gap between buttons chooses
+// nothing; a press and release on "Start" starts play.
+TEST_F(CardsTest, PointerChoosesTheButtonUnderIt) {
+  // 1280 x 720, s 1: "Start" sits in the middle place (y 385 to 435),
+  // "Exit Level" in the bottom place (y 440 to 490).
+  std::string script = "0 mouse_move 640 410\n";
+  script += "16 mouse_down left\n17 mouse_move 640 437\n18 mouse_up left\n";
+  ASSERT_EQ(run(kLevelRoom, 22, script), 0) << err_;
+  EXPECT_EQ(global.pause, 1);
+  EXPECT_EQ(controller()->selected_btn, pause_btn_none);
+  script += "24 mouse_move 640 410\n25 mouse_down left\n27 mouse_up left\n";
+  ASSERT_EQ(run(kLevelRoom, 30, script), 0) << err_;
+  EXPECT_EQ(global.pause, 0);
+  EXPECT_EQ(rt::room(), kLevelRoom);
+  // Pointing at the card turned pointer mode on.
+  EXPECT_EQ(global.show_pause_button, 1);
+}
+
+}  // namespace
