@@ -77,6 +77,10 @@ void screen_check(Self& self, double from_step, bool* surface) {
   global.width = std::max(1.0, std::round(width));
   global.height = std::max(1.0, std::round(height));
   rt::input::set_overlay_size(global.width, global.height);
+  rt::render::set_screen_size(static_cast<int>(global.width), static_cast<int>(global.height));
+  rt::render::world_image_enable(on);
+  if (on)
+    rt::render::world_image_resize(static_cast<int>(global.width), static_cast<int>(global.height));
   global.s = std::min(global.width, global.height) / 720;
   global.ratio = global.width / global.height;
   if constexpr (requires { self.screen_was_resized; }) {
@@ -128,6 +132,20 @@ void obj_controller::post_draw() {
 void obj_controller::overlay_begin() {
   d3d_set_lighting_2(0);
   rt::render::set_projection_ortho(0, 0, global.width, global.height, 0);
+  const int world = rt::render::world_image_texture();
+  if (application_surface && world >= 0) {
+    const float w = static_cast<float>(global.width), h = static_cast<float>(global.height);
+    rt::render::Vertex v[4];
+    const float xs[4] = {0, w, w, 0}, ys[4] = {0, 0, h, h}, us[4] = {0, 1, 1, 0},
+                vs[4] = {0, 0, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+      v[i].x = xs[i];
+      v[i].y = ys[i];
+      v[i].u = us[i];
+      v[i].v = vs[i];
+    }
+    rt::render::draw_vertices(6, v, 4, world);
+  }
 }
 
 void obj_controller::overlay() {
