@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/controller.hpp"
+#include "core/core_services.hpp"
 #include "core/player.hpp"
 #include "engine/android_extension.hpp"
 #include "engine/audio_layer.hpp"
@@ -22,8 +23,6 @@ namespace {
 constexpr const char* shared_file = "Pobbel_the_Mottlepuff_Temp";
 constexpr double coins_on_hand_max = 999999;
 constexpr double coins_spent_max = 99999;
-
-bool fullscreen_state = false;
 
 void dog_position(const obj_player& p, double& px, double& py) {
   px = p.x;
@@ -61,6 +60,7 @@ void set_language(obj_player& p, double value, double px, double py) {
   if (global.is_spanish == value) return;
   global.is_spanish = value;
   if (rt::platform_is(rt::PlatformKind::android)) android_set_language(value);
+  if (auto& facts = core_services().load_random_facts) facts();
   scr_open_savefile(shared_file);
   ini_write_real2("Misc", "lang", value);
   scr_close_savefile(1);
@@ -206,10 +206,12 @@ void press(obj_player& p, obj_button& b, double px, double py) {
 }  // namespace
 
 bool scr_window_fullscreen() {
-  return fullscreen_state;
+  auto& query = core_services().window_fullscreen;
+  return query && query();
 }
+
 void scr_window_set_fullscreen(bool on) {
-  fullscreen_state = on;
+  if (auto& set = core_services().set_window_fullscreen) set(on);
 }
 
 void scr_player_buttons(obj_player& p) {

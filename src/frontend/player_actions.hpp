@@ -6,7 +6,8 @@ struct obj_player;
 
 void scr_player_buttons(obj_player& p);
 
-// The window mode the settings show and the buttons switch.
+// The window mode the settings show and the buttons switch (the
+// controller's window services).
 bool scr_window_fullscreen();
 void scr_window_set_fullscreen(bool on);
 
