@@ -350,7 +350,8 @@ void check_level_room(const RoomData& room, const LevelRecord& rec,
     c.top("expected one world setup entity, found " + std::to_string(setups.size()));
   else if (room.record.placements[setups[0]].type != world_setup_type(rec.level))
     c.at(setups[0], std::string("the world setup of this level is ") + world_setup_type(rec.level));
-  if (of_type(room, {"obj_player"}, false).size() != 1) c.top("expected one obj_player");
+  for (const char* fixed : {"obj_player", "obj_hud", "obj_arrow"})
+    if (of_type(room, {fixed}, false).size() != 1) c.top(std::string("expected one ") + fixed);
   check_mode(c, rec, false);
   check_mode(c, rec, true);
   check_gates(c, rec);

@@ -68,6 +68,7 @@ TEST(RoomsCheck, FindsRecordFaults) {
       has(check_text(replace(good, "level=16", "level=15")), "the couch's level must be 16"));
   EXPECT_TRUE(has(check_text(replace(good, "obj_snow 0 0", "obj_grass 0 0")),
                   "world setup of this level is obj_snow"));
+  EXPECT_TRUE(has(check_text(replace(good, "obj_hud 0 0\n", "")), "expected one obj_hud"));
   EXPECT_TRUE(has(check_text(replace(good, "turn=13", "turn=12")), "the fire pipes"));
   EXPECT_TRUE(
       has(check_text(replace(good, "hspeed=3 vspeed=-3", "hspeed=3 vspeed=3")), "spike balls"));
