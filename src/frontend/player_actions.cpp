@@ -125,6 +125,29 @@ void toggle_cheat(obj_button& b, const std::string& new_label, double& cheat, do
   scr_play_button_sound();
 }
 
+// The save export or import: the dog is set down off the buttons and held
+// still, a held pointer cannot steer until released, and the export entity
+// takes over (user event 0 exports, 1 imports).
+void save_transfer(obj_player& p, bool exporting) {
+  constexpr double park_x = 872, park_y = 624;
+  p.x = park_x;
+  p.y = park_y;
+  if (p.body >= 0 && rt::phys::world().exists(p.body)) {
+    rt::phys::world().set_position(p.body, park_x, park_y);
+    rt::phys::world().set_velocity(p.body, 0, 0);
+  }
+  p.dont_move_timer = 7;
+  if (obj_controller* c = controller()) {
+    c->skip_keys = 1;
+    c->move_mouse_x = c->move_mouse_y = target_none;
+    c->mouse_x_in_room = c->mouse_y_in_room = target_none;
+    c->mouse_released = 0;
+  }
+  if (const rt::TypeInfo* t = rt::type_by_name("obj_save_file_export"))
+    rt::world().each(t, [&](rt::Entity& e) { e.event_user(exporting ? 0 : 1); });
+  scr_play_button_sound();
+}
+
 // The touched button's action, by its label.
 void press(obj_player& p, obj_button& b, double px, double py) {
   const std::string& l = b.label;
@@ -180,6 +203,8 @@ void press(obj_player& p, obj_button& b, double px, double py) {
       pair("Joystick", "Point#and#Click", true);
     else
       pair("Point#and#Click", "Joystick", false);
+  } else if (l == "Export" || l == "Import") {
+    save_transfer(p, l == "Export");
   } else if (l == "Bonus") {
     room_goto_2(rm_trailer_ending);
     scr_play_button_sound();

@@ -14,6 +14,7 @@
 #include "engine/save_store.hpp"
 #include "frontend/front_rooms.hpp"
 #include "frontend/intro.hpp"
+#include "frontend/menu_frame.hpp"
 #include "frontend/menu_objects.hpp"
 #include "frontend/player_actions.hpp"
 #include "frontend/profile_rooms.hpp"
@@ -198,6 +199,38 @@ TEST_F(ProfileRooms, DeleteRoomWithoutFilesHoldsOnlyCancel) {
   enter(rm_delete_profile);
   EXPECT_EQ(rt::instance_number<obj_button>(), 1);
   EXPECT_NE(button("Cancel"), nullptr);
+}
+
+// Buttons of the settings kind, set down in the profile select: the volume
+// group stores its value every step and moves the check; the save transfer
+// parks the dog off the buttons.
+TEST_F(ProfileRooms, VolumeGroupAndSaveTransfer) {
+  global.user = 2;
+  enter(rm_profile_select);
+  auto make = [](double x, const char* label, double volume, double enabled) {
+    auto* b = rt::instance_create<obj_button>(x, 64);
+    b->label = label;
+    b->volume = volume;
+    b->enabled = enabled;
+    return b;
+  };
+  obj_button* mute = make(200, "FX#Mute", 0, 0);
+  obj_button* low = make(300, "FX#Low", 0.5, 1);
+  obj_button* music = make(400, "Music#High", 1, 1);
+  step_dog_at(mute->x, mute->y);
+  EXPECT_EQ(stored(save_profile_file_name(2), "Settings", "FX"), 0);
+  EXPECT_EQ(mute->enabled, 1);
+  EXPECT_EQ(low->enabled, 0);
+  EXPECT_EQ(music->enabled, 1) << "the music group is another group";
+  EXPECT_EQ(global.audio_volume, 0);
+
+  obj_button* out = make(600, "Export", 0, -1);
+  step_dog_at(out->x, out->y);
+  double x, y;
+  ASSERT_TRUE(menu_dog_position(x, y));
+  EXPECT_NEAR(x, 872, 1e-3);
+  EXPECT_NEAR(y, 624, 1e-3);
+  EXPECT_EQ(dog_->dont_move_timer, 7);
 }
 
 // The intro runs with the room's own steps.
