@@ -29,8 +29,6 @@ RT_TYPE(obj_game_startup, rt::Entity);
 
 namespace {
 
-obj_controller* g_controller = nullptr;
-
 bool is_android() {
   return rt::platform().kind == rt::PlatformKind::android;
 }
@@ -64,15 +62,13 @@ void core_services_reset() {
 }
 
 obj_controller* controller() {
-  if (g_controller && g_controller->alive()) return g_controller;
-  g_controller = rt::instance_find<obj_controller>(0);
-  return g_controller;
+  // Looked up each time: a finished run or a test clears the world under us.
+  return rt::instance_find<obj_controller>(0);
 }
 
 // ---- create and game start ------------------------------------------------
 
 void obj_controller::create() {
-  g_controller = this;
   global.cheat_ghost = 0;
   global.cheat_invincible = 0;
   global.overscan_v = 0;
