@@ -2,6 +2,7 @@
 // which buttons each card shows, read from the renderer's record of the
 // last frame.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -21,6 +22,14 @@
 #include "runtime/sim.hpp"
 
 namespace {
+
+// A folder of this process's own: other runs of the suite may share /tmp.
+std::filesystem::path unique_test_dir() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::filesystem::temp_directory_path() /
+         ("pobbel_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+          std::to_string(::getpid()));
+}
 
 constexpr int kLevelRoom = 21;  // level 10: world 2, third level
 
@@ -44,9 +53,7 @@ class CardText : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { rt::add_game_setup(place_level_10); }
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           (std::string("pobbel_cards_text_") +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = unique_test_dir();
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     rt::set_save_dir_override(dir_.string());

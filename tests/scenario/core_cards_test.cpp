@@ -2,6 +2,7 @@
 // after the room starts, the pause menu by keys, a gamepad and the pointer,
 // and the way back out of the menu rooms.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -17,6 +18,14 @@
 #include "runtime/sim.hpp"
 
 namespace {
+
+// A folder of this process's own: other runs of the suite may share /tmp.
+std::filesystem::path unique_test_dir() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::filesystem::temp_directory_path() /
+         ("pobbel_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+          std::to_string(::getpid()));
+}
 
 constexpr int kLevelRoom = 12;  // level 1
 
@@ -41,9 +50,7 @@ class CardsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { rt::add_game_setup(place_test_level); }
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           (std::string("pobbel_core_cards_") +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = unique_test_dir();
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     rt::set_save_dir_override(dir_.string());

@@ -1,6 +1,7 @@
 // Start-up through pobbel-sim: the shared file decides between the language
 // card and a straight move to the profile select; stored values are clamped.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -18,13 +19,18 @@
 
 namespace {
 
+// A folder of this process's own: other runs of the suite may share /tmp.
+std::filesystem::path unique_test_dir() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::filesystem::temp_directory_path() /
+         ("pobbel_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+          std::to_string(::getpid()));
+}
+
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pobbel_core_startup_" +
-            std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = unique_test_dir();
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     rt::set_save_dir_override(dir_.string());

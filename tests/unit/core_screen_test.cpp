@@ -1,8 +1,10 @@
 // The screen check: aspect clamp, short side of at least 480, scale and the
 // off-screen image; pointer-mode detection; the camera's fields of view.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "core/controller.hpp"
 #include "engine/globals.hpp"
@@ -11,6 +13,14 @@
 #include "runtime/platform.hpp"
 
 namespace {
+
+// A folder of this process's own: other runs of the suite may share /tmp.
+std::filesystem::path unique_test_dir() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::filesystem::temp_directory_path() /
+         ("pobbel_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+          std::to_string(::getpid()));
+}
 
 struct WindowCase {
   int ww, wh;
@@ -23,7 +33,7 @@ class ScreenTest : public ::testing::Test {
   void SetUp() override {
     rt::platform_reset();
     rt::input::reset();
-    dir_ = std::filesystem::temp_directory_path() / "pobbel_core_screen_test";
+    dir_ = unique_test_dir();
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     rt::set_save_dir_override(dir_.string());
