@@ -6,6 +6,7 @@
 
 #include "core/controller.hpp"
 #include "core/core_services.hpp"
+#include "core/hitbox.hpp"
 #include "core/player.hpp"
 #include "engine/android_extension.hpp"
 #include "engine/audio_layer.hpp"
@@ -213,8 +214,10 @@ void press(obj_player& p, obj_button& b, double px, double py) {
     scr_play_button_sound();
   } else if (l == "Ghost#Cheat#Enabled") {
     toggle_cheat(b, "Ghost#Cheat#Disabled", global.cheat_ghost, 0);
+    scr_toggle_wall_phy_active(1.0);
   } else if (l == "Ghost#Cheat#Disabled") {
     toggle_cheat(b, "Ghost#Cheat#Enabled", global.cheat_ghost, 1);
+    scr_toggle_wall_phy_active(0.0);
   } else if (l == "Invincibility#Cheat#Enabled") {
     toggle_cheat(b, "Invincibility#Cheat#Disabled", global.cheat_invincible, 0);
   } else if (l == "Invincibility#Cheat#Disabled") {

@@ -233,6 +233,19 @@ TEST_F(ProfileRooms, VolumeGroupAndSaveTransfer) {
   EXPECT_EQ(dog_->dont_move_timer, 7);
 }
 
+TEST_F(ProfileRooms, CheatToggleActsOncePerVisit) {
+  enter(rm_profile_select);
+  auto* b = rt::instance_create<obj_button>(200, 64);
+  b->label = "Ghost#Cheat#Disabled";
+  step_dog_at(b->x, b->y);
+  EXPECT_EQ(global.cheat_ghost, 1);
+  EXPECT_EQ(b->label, "Ghost#Cheat#Enabled");
+  EXPECT_EQ(b->display_label, "Ghost#Cheat#Enabled");
+  EXPECT_EQ(b->safe, 0);
+  step_dog_at(b->x, b->y);
+  EXPECT_EQ(global.cheat_ghost, 1) << "disarmed until the dog has left every button";
+}
+
 // The intro runs with the room's own steps.
 class Intro : public ProfileRooms {
  protected:
