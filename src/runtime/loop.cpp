@@ -275,14 +275,17 @@ long room_step_count() {
 void apply_pending() {
   State& s = st();
   Request r = s.request;
+  const int target = s.pending_room;
+  // Cleared before entering: a room-start handler may ask for the next room.
   s.request = Request::none;
+  s.pending_room = -1;
   switch (r) {
     case Request::none:
       return;
     case Request::go:
     case Request::restart:
       leave_room();
-      enter_room(s.pending_room, false);
+      enter_room(target, false);
       break;
     case Request::end:
       leave_room();
@@ -297,7 +300,6 @@ void apply_pending() {
       break;
     }
   }
-  s.pending_room = -1;
 }
 
 void game_shutdown() {

@@ -63,12 +63,13 @@ class CardsTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
   // Runs the game into `room`, then `steps` steps of the script.
-  int run(int room, long steps, const std::string& script) {
+  int run(int room, long steps, const std::string& script, const char* platform = "linux") {
     rt::SimOptions o;
     std::string error;
-    EXPECT_TRUE(rt::sim_parse_args({"--save-dir", dir_.string(), "--room", std::to_string(room),
-                                    "--profile", "1", "--steps", std::to_string(steps)},
-                                   o, error))
+    EXPECT_TRUE(rt::sim_parse_args(
+        {"--save-dir", dir_.string(), "--room", std::to_string(room), "--profile", "1", "--steps",
+         std::to_string(steps), "--platform", platform},
+        o, error))
         << error;
     o.input_text = script;
     std::ostringstream out, err;
@@ -172,6 +173,53 @@ TEST_F(CardsTest, PointerChoosesTheButtonUnderIt) {
   EXPECT_EQ(rt::room(), kLevelRoom);
   // Pointing at the card turned pointer mode on.
   EXPECT_EQ(global.show_pause_button, 1);
+}
+
+// Closing each card with each selection: the room asked for next, and
+// whether the card stays up.
+TEST_F(CardsTest, ClosingActsByCardAndSelection) {
+  struct Case {
+    double type, selected;
+    int pending;  // -1: no room change
+    double pause_after;
+  };
+  const Case cases[] = {
+      {pause_menu, 1, -1, 0},
+      {pause_menu, 2, kLevelRoom, 0},
+      {pause_menu, 3, rm_level_select, 0},
+      {pause_level_start, 0, -1, 0},
+      {pause_level_start, 3, rm_level_select, 0},
+      {pause_level_finished, 0, rm_level_select, 0},
+      {pause_level_finished, 2, kLevelRoom, 0},
+      {pause_game_over, 0, kLevelRoom, 0},
+      {pause_game_over, 3, rm_level_select, 0},
+      {pause_message, 3, -1, 0},
+      {pause_language_prompt, 0, -1, 1},
+  };
+  for (const Case& k : cases) {
+    ASSERT_EQ(run(kLevelRoom, 3, ""), 0) << err_;
+    obj_controller* c = controller();
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(global.pause, 1);
+    c->pause_type = k.type;
+    c->selected_btn = k.selected;
+    scr_go_back(1);
+    EXPECT_EQ(rt::room_pending(), k.pending) << k.type << "/" << k.selected;
+    EXPECT_EQ(global.pause, k.pause_after) << k.type << "/" << k.selected;
+    if (k.type == pause_level_start && k.selected == 0) EXPECT_EQ(c->pause_type, pause_menu);
+  }
+}
+
+// On Android a restart passes through the stats room and comes back
+// (Android key codes: Enter 66, P 44).
+TEST_F(CardsTest, AndroidRestartDetoursThroughTheStatsRoom) {
+  const std::string script = tap_key(14, 66) + tap_key(20, 44) + tap_key(50, 40) + tap_key(56, 66);
+  ASSERT_EQ(run(kLevelRoom, 58, script, "android"), 0) << err_;
+  EXPECT_EQ(rt::room(), rm_stats);
+  EXPECT_EQ(global.new_room, new_room_none);
+  ASSERT_EQ(run(kLevelRoom, 59, script, "android"), 0) << err_;
+  EXPECT_EQ(rt::room(), kLevelRoom);
+  EXPECT_EQ(rt::room_step_count(), 0);  // entered at the end of that step
 }
 
 }  // namespace
