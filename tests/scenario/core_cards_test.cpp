@@ -16,6 +16,7 @@
 #include "runtime/options.hpp"
 #include "runtime/room.hpp"
 #include "runtime/sim.hpp"
+#include "world/parents.hpp"
 
 namespace {
 
@@ -28,6 +29,16 @@ std::filesystem::path unique_test_dir() {
 }
 
 constexpr int kLevelRoom = 12;  // level 1
+constexpr int kGameOverRoom = 14;
+
+// Ends the run at its 20th step, as a hazard would.
+struct obj_gameover_core_test : obj_par_contr {  // never culled
+  int steps = 0;
+  void step() override {
+    if (++steps == 20) scr_gameover(0);
+  }
+};
+RT_TYPE(obj_gameover_core_test, obj_par_contr);
 
 // A couch and the dog: enough for the cards of a level.
 void place_test_level() {
@@ -44,6 +55,11 @@ void place_test_level() {
   dog.x = 200;
   dog.y = 400;
   r.placements = {couch, dog};
+  rt::RoomRecord& g = rt::rooms()[kGameOverRoom];
+  g.hook = nullptr;
+  rt::Placement trigger;
+  trigger.type = "obj_gameover_core_test";
+  g.placements = {couch, dog, trigger};
 }
 
 class CardsTest : public ::testing::Test {
@@ -173,6 +189,25 @@ TEST_F(CardsTest, PointerChoosesTheButtonUnderIt) {
   EXPECT_EQ(rt::room(), kLevelRoom);
   // Pointing at the card turned pointer mode on.
   EXPECT_EQ(global.show_pause_button, 1);
+}
+
+// The game-over card opens on "Retry"; Back and the pause keys leave it up,
+// and Enter retries.
+TEST_F(CardsTest, GameOverIgnoresBackAndPauseAndRetries) {
+  std::string script = tap_key(14, 13);  // starts play
+  ASSERT_EQ(run(kGameOverRoom, 22, script), 0) << err_;
+  EXPECT_EQ(global.pause, 1);
+  EXPECT_EQ(controller()->pause_type, pause_game_over);
+  EXPECT_EQ(controller()->selected_btn, pause_btn_restart);
+  script += tap_key(40, 80) + tap_key(43, 27) + tap_key(46, 8);
+  ASSERT_EQ(run(kGameOverRoom, 49, script), 0) << err_;
+  EXPECT_EQ(global.pause, 1);
+  EXPECT_EQ(rt::room_step_count(), 49);
+  script += tap_key(50, 13);
+  ASSERT_EQ(run(kGameOverRoom, 53, script), 0) << err_;
+  EXPECT_EQ(global.pause, 0);
+  EXPECT_EQ(rt::room(), kGameOverRoom);
+  EXPECT_LT(rt::room_step_count(), 3);  // began again
 }
 
 // Closing each card with each selection: the room asked for next, and
