@@ -6,6 +6,10 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -74,6 +78,8 @@ struct Program {
   // Float uniforms by name: their location here and the last value set.
   std::vector<std::pair<std::string, GLint>> locs;
   std::vector<std::pair<std::string, double>> values;
+  uint64_t sent_serial = 0;
+  int sent_lighting = -1, sent_textured = -1;
 };
 
 struct State {
@@ -124,6 +130,15 @@ struct State {
 
   DrawLog log;
 
+  // What GL was last told, so that a draw sends only what changed.
+  struct Cache {
+    GLuint program = ~0u, vao = ~0u;
+    int cull = -1, front = -1, depth = -1, depth_mask = -1, blend = -1, blend_mode = -1;
+    GLuint tex[kStages], sampler[kStages];
+    int active_unit = -1;
+  } gl;
+  uint64_t serial = 1;  // bumped by every change of the lights, colours, tests or fog
+
   int screen_w = 0, screen_h = 0;  // 0: the window's size
   bool world_image = false;
   int world_target = -1;
@@ -134,6 +149,33 @@ struct State {
 State& S() {
   static State s;
   return s;
+}
+
+void reset_gl_cache() {
+  State& s = S();
+  s.gl = State::Cache{};
+  for (int i = 0; i < kStages; ++i) s.gl.tex[i] = s.gl.sampler[i] = ~0u;
+  ++s.serial;
+  for (Program& p : s.programs) p.sent_serial = 0, p.sent_lighting = p.sent_textured = -1;
+}
+
+void use_program(GLuint id) {
+  State& s = S();
+  if (s.gl.program != id) glUseProgram(id), s.gl.program = id;
+}
+
+void bind_vao(GLuint vao) {
+  State& s = S();
+  if (s.gl.vao != vao) glBindVertexArray(vao), s.gl.vao = vao;
+}
+
+void toggle(GLenum cap, bool on, int& cached) {
+  if (cached == static_cast<int>(on)) return;
+  cached = on;
+  if (on)
+    glEnable(cap);
+  else
+    glDisable(cap);
 }
 
 Vec3f colour3(uint32_t c) {
@@ -241,6 +283,7 @@ void set_attribs_for(const GlMesh* m) {
 
 void setup_vao(GLuint vao, GLuint vbo) {
   glBindVertexArray(vao);
+  S().gl.vao = vao;
   glBindBuffer(GL_ARRAY_BUFFER, vbo);
   const GLsizei st = sizeof(GpuVertex);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, st, (void*)offsetof(GpuVertex, x));
@@ -309,6 +352,9 @@ void upload(Mesh& m) {
   glBindBuffer(GL_ARRAY_BUFFER, gm->vbo);
   glBufferData(GL_ARRAY_BUFFER, s.scratch.size() * sizeof(GpuVertex), s.scratch.data(),
                GL_STATIC_DRAW);
+  // Which attributes come from the buffer is the vertex array's own state.
+  bind_vao(gm->vao);
+  set_attribs_for(gm);
 }
 
 void free_gl_mesh(Mesh& m) {
@@ -329,6 +375,7 @@ void upload_texture(Texture& t) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.w, t.h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                t.pixels.empty() ? nullptr : t.pixels.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  for (GLuint& c : S().gl.tex) c = ~0u;
 }
 
 Texture* live_texture(int tex) {
@@ -362,7 +409,7 @@ void build_target(Target& t) {
   glClearDepth(1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glDepthMask(S().depth_write ? GL_TRUE : GL_FALSE);
+  S().gl.depth_mask = 1;
 }
 
 // The part of the window that shows the logical screen, in GL's window
@@ -397,30 +444,26 @@ void bind_current_framebuffer() {
 void apply_fixed_state(bool cull) {
   State& s = S();
   if (!gl_active()) return;
-  if (s.culling && cull)
-    glEnable(GL_CULL_FACE);
-  else
-    glDisable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
+  auto& c = s.gl;
+  toggle(GL_CULL_FACE, s.culling && cull, c.cull);
   // The view decides how a world-front face winds on the screen.
   // Targets are drawn upside down (their rows then run from the top, as
   // images do), which turns the winding round once more.
   bool flipped = s.current_target >= 0;
-  glFrontFace(s.view_mirrored != flipped ? GL_CW : GL_CCW);
-  if (s.depth_test)
-    glEnable(GL_DEPTH_TEST);
-  else
-    glDisable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(s.depth_write ? GL_TRUE : GL_FALSE);
-  if (s.blending)
-    glEnable(GL_BLEND);
-  else
-    glDisable(GL_BLEND);
-  if (s.blend_mode == BlendMode::additive)
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
-  else
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  int front = s.view_mirrored != flipped ? 1 : 0;
+  if (c.front != front) glFrontFace(front ? GL_CW : GL_CCW), c.front = front;
+  toggle(GL_DEPTH_TEST, s.depth_test, c.depth);
+  if (c.depth_mask != static_cast<int>(s.depth_write))
+    glDepthMask(s.depth_write ? GL_TRUE : GL_FALSE), c.depth_mask = s.depth_write;
+  toggle(GL_BLEND, s.blending, c.blend);
+  int mode = s.blend_mode == BlendMode::additive ? 1 : 0;
+  if (c.blend_mode != mode) {
+    c.blend_mode = mode;
+    if (mode)
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
+    else
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
 }
 
 Program& current_program() {
@@ -433,47 +476,51 @@ Program& current_program() {
 
 void bind_texture_unit(int unit, int tex);
 
-// Sends the uniforms that describe the current state; per draw.
+// Sends the uniforms that describe the current state: the matrices every
+// draw, the rest when something changed since this program last saw it.
 void apply_uniforms(bool lit, int tex, bool textured, bool cull = true) {
   State& s = S();
   Program& p = current_program();
   const Locations& u = p.u;
-  glUseProgram(p.id);
+  use_program(p.id);
   Mat4 mvp = s.proj_view * s.world;
   if (s.current_target >= 0) mvp = mat_scaling(1, -1, 1) * mvp;
   glUniformMatrix4fv(u.mvp, 1, GL_FALSE, mvp.m);
   glUniformMatrix4fv(u.world, 1, GL_FALSE, s.world.m);
-  float nm[9];
-  normal_matrix(s.world, nm);
-  glUniformMatrix3fv(u.normal, 1, GL_FALSE, nm);
-  glUniform1i(u.lighting, lit ? 1 : 0);
-  glUniform3fv(u.light_dir, 2, &s.light_dir[0].x);
-  glUniform3fv(u.light_col, 2, &s.light_col[0].x);
-  GLint on[2] = {s.light_on[0], s.light_on[1]};
-  glUniform1iv(u.light_on, 2, on);
-  glUniform3f(u.ambient, s.ambient.x, s.ambient.y, s.ambient.z);
-  Vec3f dc = colour3(s.draw_colour);
-  glUniform4f(u.draw_col, dc.x, dc.y, dc.z, static_cast<float>(s.draw_alpha));
-  glUniform1i(u.alpha_test, s.alpha_test ? 1 : 0);
-  glUniform1f(u.alpha_ref, static_cast<float>(s.alpha_ref));
-  glUniform1i(u.fog, s.fog ? 1 : 0);
-  if (s.fog) {
+  if (lit || &p != &s.programs[0]) {
+    float nm[9];
+    normal_matrix(s.world, nm);
+    glUniformMatrix3fv(u.normal, 1, GL_FALSE, nm);
+  }
+  if (p.sent_lighting != static_cast<int>(lit)) glUniform1i(u.lighting, lit), p.sent_lighting = lit;
+  if (p.sent_textured != static_cast<int>(textured))
+    glUniform1i(u.textured, textured), p.sent_textured = textured;
+  if (p.sent_serial != s.serial) {
+    p.sent_serial = s.serial;
+    glUniform3fv(u.light_dir, 2, &s.light_dir[0].x);
+    glUniform3fv(u.light_col, 2, &s.light_col[0].x);
+    GLint on[2] = {s.light_on[0], s.light_on[1]};
+    glUniform1iv(u.light_on, 2, on);
+    glUniform3f(u.ambient, s.ambient.x, s.ambient.y, s.ambient.z);
+    Vec3f dc = colour3(s.draw_colour);
+    glUniform4f(u.draw_col, dc.x, dc.y, dc.z, static_cast<float>(s.draw_alpha));
+    glUniform1i(u.alpha_test, s.alpha_test ? 1 : 0);
+    glUniform1f(u.alpha_ref, static_cast<float>(s.alpha_ref));
+    glUniform1i(u.fog, s.fog ? 1 : 0);
     glUniform3f(u.fog_col, s.fog_col.x, s.fog_col.y, s.fog_col.z);
     glUniform1f(u.fog_start, s.fog_start);
     glUniform1f(u.fog_end, s.fog_end);
+    glUniform3f(u.eye, s.eye.x, s.eye.y, s.eye.z);
   }
-  glUniform3f(u.eye, s.eye.x, s.eye.y, s.eye.z);
   if (&p != &s.programs[0])
     for (int k = 0; k < static_cast<int>(s.sampler_names.size()) && k + 1 < kStages; ++k)
       if (s.stage_tex[k + 1] >= 0) bind_texture_unit(k + 1, s.stage_tex[k + 1]);
-  glUniform1i(u.textured, textured ? 1 : 0);
   bind_texture_unit(0, tex);
   apply_fixed_state(cull);
 }
 
 void bind_texture_unit(int unit, int tex) {
   State& s = S();
-  glActiveTexture(GL_TEXTURE0 + unit);
   Texture* t = live_texture(tex);
   if (t && t->target >= 0) {
     Target* tg = live_target(t->target);
@@ -482,11 +529,20 @@ void bind_texture_unit(int unit, int tex) {
       bind_current_framebuffer();
     }
   }
-  if (t && t->alive && !t->id && !t->white) upload_texture(*t);
-  glBindTexture(GL_TEXTURE_2D, (t && t->id && !t->white) ? t->id : s.white_tex);
+  if (t && !t->id && !t->white) {
+    if (s.gl.active_unit != 0) glActiveTexture(GL_TEXTURE0), s.gl.active_unit = 0;
+    upload_texture(*t);
+    s.gl.tex[0] = ~0u;
+  }
+  GLuint id = (t && t->id && !t->white) ? t->id : s.white_tex;
   bool lin = s.interpolate || (t && t->smooth);
-  glBindSampler(unit, s.samplers[(s.repeat && !(t && t->smooth) ? 1 : 0) + (lin ? 2 : 0)]);
-  if (unit != 0) glActiveTexture(GL_TEXTURE0);
+  GLuint sampler = s.samplers[(s.repeat && !(t && t->smooth) ? 1 : 0) + (lin ? 2 : 0)];
+  if (s.gl.tex[unit] != id) {
+    if (s.gl.active_unit != unit) glActiveTexture(GL_TEXTURE0 + unit), s.gl.active_unit = unit;
+    glBindTexture(GL_TEXTURE_2D, id);
+    s.gl.tex[unit] = id;
+  }
+  if (s.gl.sampler[unit] != sampler) glBindSampler(unit, sampler), s.gl.sampler[unit] = sampler;
 }
 
 void release_gl_objects() {
@@ -540,6 +596,8 @@ bool build_program(Program& p, std::string* log) {
     return false;
   }
   p.id = id;
+  p.sent_serial = 0;
+  p.sent_lighting = p.sent_textured = -1;
   auto loc = [&](const char* n) { return glGetUniformLocation(id, n); };
   Locations& u = p.u;
   u.mvp = loc("u_mvp");
@@ -560,7 +618,7 @@ bool build_program(Program& p, std::string* log) {
   u.eye = loc("u_eye");
   u.tex = loc("u_tex");
   u.textured = loc("u_textured");
-  glUseProgram(id);
+  use_program(id);
   glUniform1i(u.tex, 0);
   // Samplers named anywhere take their stage in every program.
   for (size_t k = 0; k < s.sampler_names.size(); ++k) {
@@ -586,6 +644,7 @@ void build_game_program(Program& p) {
 
 bool create_gl_objects(std::string* error) {
   State& s = S();
+  reset_gl_cache();
   if (s.programs.empty()) {
     Program own;
     own.name = "renderer";
@@ -630,6 +689,7 @@ bool create_gl_objects(std::string* error) {
   glVertexAttrib4f(1, 1, 1, 1, 1);
   glVertexAttrib2f(2, 0.5f, 0.5f);
   glVertexAttrib3f(3, 0, 0, 1);
+  reset_gl_cache();
   return true;
 }
 
@@ -669,6 +729,13 @@ bool init(const InitOptions& opt, std::string* error) {
     return false;
   }
   SDL_GL_SetSwapInterval(opt.visible ? 1 : 0);
+#if defined(__GLIBC__)
+  // Mesa's software rasteriser takes and gives back large blocks every
+  // frame; keeping them spares the system calls and page faults.
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_TOP_PAD, 64 << 20);
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+#endif
   s.win_w = std::max(1, opt.width);
   s.win_h = std::max(1, opt.height);
   if (!create_gl_objects(error)) {
@@ -723,18 +790,24 @@ void clear(uint32_t colour_bgr, double alpha) {
   glClearColor(c.x, c.y, c.z, static_cast<float>(alpha));
   glClearDepth(1);
   glDepthMask(GL_TRUE);
+  S().gl.depth_mask = 1;
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void clear_depth() {
   if (!gl_active()) return;
   glDepthMask(GL_TRUE);
+  S().gl.depth_mask = 1;
   glClear(GL_DEPTH_BUFFER_BIT);
 }
 
 void present() {
   State& s = S();
   if (s.window) SDL_GL_SwapWindow(s.window);
+}
+
+void finish() {
+  if (gl_active()) glFinish();
 }
 
 void set_viewport(int x, int y, int w, int h) {
@@ -762,6 +835,7 @@ void frame_begin() {
   glViewport(0, 0, s.win_w, s.win_h);
   glClearColor(0, 0, 0, 1);
   glDepthMask(GL_TRUE);
+  s.gl.depth_mask = 1;
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (s.world_image && live_target(s.world_target)) s.current_target = s.world_target;
   clear(0x000000, 1);
@@ -858,6 +932,7 @@ void set_projection_perspective(double xfrom, double yfrom, double zfrom, double
                                 double zto, double xup, double yup, double zup, double fov_v,
                                 double aspect, double znear, double zfar) {
   State& s = S();
+  ++s.serial;
   s.eye = {static_cast<float>(xfrom), static_cast<float>(yfrom), static_cast<float>(zfrom)};
   s.view = mat_look_at(s.eye,
                        {static_cast<float>(xto), static_cast<float>(yto), static_cast<float>(zto)},
@@ -869,6 +944,7 @@ void set_projection_perspective(double xfrom, double yfrom, double zfrom, double
 
 void set_projection_ortho(double x, double y, double w, double h, double angle) {
   State& s = S();
+  ++s.serial;
   // Eye frame: x right, y up, looking along -z; the overlay has y down and
   // looks along +z, which is a half turn about x (not a mirror).
   Mat4 flip = mat_scaling(1, -1, -1);
@@ -896,9 +972,11 @@ void set_depth_write(bool on) {
   S().depth_write = on;
 }
 void set_alpha_test(bool on) {
+  ++S().serial;
   S().alpha_test = on;
 }
 void set_alpha_test_ref(int ref) {
+  ++S().serial;
   S().alpha_ref = std::clamp(ref, 0, 255);
 }
 void set_blending(bool on) {
@@ -915,6 +993,7 @@ bool lighting() {
 }
 void light_define_direction(int i, double dx, double dy, double dz, uint32_t colour_bgr) {
   if (i < 0 || i > 1) return;
+  ++S().serial;
   double l = std::sqrt(dx * dx + dy * dy + dz * dz);
   if (l <= 0) l = 1;
   S().light_dir[i] = {static_cast<float>(dx / l), static_cast<float>(dy / l),
@@ -923,21 +1002,26 @@ void light_define_direction(int i, double dx, double dy, double dz, uint32_t col
 }
 void light_enable(int i, bool on) {
   if (i >= 0 && i <= 1) S().light_on[i] = on;
+  ++S().serial;
 }
 void set_ambient(uint32_t colour_bgr) {
+  ++S().serial;
   S().ambient = colour3(colour_bgr);
 }
 void set_fog(bool on, uint32_t colour_bgr, double start, double end) {
   State& s = S();
+  ++s.serial;
   s.fog = on;
   s.fog_col = colour3(colour_bgr);
   s.fog_start = static_cast<float>(start);
   s.fog_end = static_cast<float>(end);
 }
 void set_draw_colour(uint32_t colour_bgr) {
+  ++S().serial;
   S().draw_colour = colour_bgr & 0xFFFFFF;
 }
 void set_draw_alpha(double alpha) {
+  ++S().serial;
   S().draw_alpha = std::clamp(alpha, 0.0, 1.0);
 }
 uint32_t draw_colour() {
@@ -1088,7 +1172,7 @@ void draw_vertices(int kind, const Vertex* v, int n, int tex) {
   if (!gl_active() || n <= 0) return;
   s.scratch.clear();
   for (int i = 0; i < n; ++i) s.scratch.push_back(to_gpu(v[i], false));
-  glBindVertexArray(s.imm_vao);
+  bind_vao(s.imm_vao);
   glBindBuffer(GL_ARRAY_BUFFER, s.imm_vbo);
   size_t bytes = s.scratch.size() * sizeof(GpuVertex);
   if (bytes > s.imm_capacity) {
@@ -1099,7 +1183,6 @@ void draw_vertices(int kind, const Vertex* v, int n, int tex) {
   // Flat shapes and text show whichever way they wind.
   apply_uniforms(false, tex, true, false);
   glDrawArrays(gl_mode(kind), 0, n);
-  glBindVertexArray(0);
 }
 
 void mesh_draw(int id, int kind, int texture) {
@@ -1113,14 +1196,12 @@ void mesh_draw(int id, int kind, int texture) {
   auto* gm = static_cast<GlMesh*>(m.backend);
   if (gm->count == 0) return;
   apply_uniforms(s.lighting, texture, true);
-  glBindVertexArray(gm->vao);
-  set_attribs_for(gm);
+  bind_vao(gm->vao);
   if (m.legacy) {
     for (const auto& r : gm->ranges) glDrawArrays(r.mode, r.first, r.count);
   } else {
     glDrawArrays(gl_mode(kind), 0, gm->count);
   }
-  glBindVertexArray(0);
 }
 
 void mesh_backend_release(Mesh& m) {
@@ -1200,7 +1281,7 @@ void shader_set_uniform_f(int handle, double v) {
     loc = glGetUniformLocation(p.id, name.c_str());
     p.locs.emplace_back(name, loc);
   }
-  glUseProgram(p.id);
+  use_program(p.id);
   glUniform1f(loc, static_cast<float>(v));
 }
 
@@ -1226,7 +1307,7 @@ int shader_sampler(int id, const std::string& name) {
     for (Program& p : s.programs)
       if (p.id) {
         GLint l = glGetUniformLocation(p.id, name.c_str());
-        glUseProgram(p.id);
+        use_program(p.id);
         if (l >= 0) glUniform1i(l, stage);
       }
   return stage;

@@ -40,6 +40,8 @@ void window_resize(int w, int h);
 void clear(uint32_t colour_bgr, double alpha);
 void clear_depth();
 void present();
+// Waits until every draw so far has reached the picture (benchmarks).
+void finish();
 void set_viewport(int x, int y, int w, int h);
 
 // --- frame passes (the step loop calls these) --------------------------------

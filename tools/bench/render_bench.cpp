@@ -1,0 +1,121 @@
+// A full frame of 2,000 models of 100 triangles, each under its own
+// transform, lit and textured as the game draws them, at 1280 x 720 on
+// whatever GL the machine has (llvmpipe here). The targets: a median frame
+// under 16 ms, and no heap allocation per frame once running.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/model.hpp"
+#include "runtime/render/renderer.hpp"
+
+namespace rr = rt::render;
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// Every allocation in the process is counted, to see a frame's.
+void* operator new(std::size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+// A ring of 50 quads (100 triangles) with normals and texture coordinates.
+model ring_model(double radius) {
+  model m = d3d_model_create_2();
+  d3d_model_primitive_begin_2(m, d3d_model_create_format_2(1, 1, 1), prim_triangle_list);
+  const int n = 50;
+  for (int i = 0; i < n; ++i) {
+    double a0 = 2 * M_PI * i / n, a1 = 2 * M_PI * (i + 1) / n;
+    double x0 = radius * std::cos(a0), y0 = radius * std::sin(a0);
+    double x1 = radius * std::cos(a1), y1 = radius * std::sin(a1);
+    double nx = std::cos((a0 + a1) / 2), ny = std::sin((a0 + a1) / 2);
+    double c[4][3] = {{x0, y0, 0}, {x1, y1, 0}, {x1, y1, 10}, {x0, y0, 10}};
+    int order[6] = {0, 2, 1, 0, 3, 2};
+    for (int k : order)
+      d3d_model_vertex_normal_texture_2(m, c[k][0], c[k][1], c[k][2], nx, ny, 0, i / double(n),
+                                        c[k][2] / 10);
+  }
+  d3d_model_primitive_end_2(m);
+  return m;
+}
+
+struct Scene {
+  std::vector<model> models;
+  int tex = -1;
+  bool ok = false;
+  std::string error;
+  Scene() {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    rr::InitOptions opt;
+    opt.width = 1280, opt.height = 720;
+    ok = rr::init(opt, &error);
+    if (!ok) return;
+    for (int i = 0; i < 2000; ++i) models.push_back(ring_model(6 + (i % 5)));
+    std::vector<uint8_t> px(64 * 64 * 4);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>((i * 37) & 0xFF);
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    tex = rr::texture_from_pixels(px.data(), 64, 64);
+  }
+  void frame(double t) {
+    rr::frame_begin();
+    rr::set_projection_perspective(0, 0, 512, 0, -1, 0, 0, -1, 0, 32.93, 1280.0 / 720, 1, 520);
+    rr::set_lighting(true);
+    rr::light_define_direction(0, -1, -1, -2, 0xFFFFFF);
+    rr::light_enable(0, true);
+    rr::set_ambient(0x404040);
+    rr::set_culling(true);
+    rr::set_depth_test(true);
+    rr::set_alpha_test(true);
+    rr::set_alpha_test_ref(128);
+    rr::texture_set_repeat(true);
+    for (size_t i = 0; i < models.size(); ++i) {
+      rr::transform_identity();
+      rr::transform_add_rotation_z(t * 3 + i);
+      rr::transform_add_translation(-300 + (i % 50) * 12.0, -160 + (i / 50) * 8.0, 0);
+      d3d_model_draw_2(models[i], prim_triangle_list, tex);
+    }
+    rr::overlay_begin();
+    rr::finish();
+  }
+};
+
+void BM_Frame2000Models(benchmark::State& state) {
+  static Scene scene;
+  if (!scene.ok) {
+    state.SkipWithError(("no GL context: " + scene.error).c_str());
+    return;
+  }
+  double t = 0;
+  for (int i = 0; i < 3; ++i) scene.frame(t++);  // uploads and first-use costs
+  long before = g_allocations.load();
+  long frames = 0;
+  for (auto _ : state) {
+    scene.frame(t++);
+    ++frames;
+  }
+  double per_frame = frames ? double(g_allocations.load() - before) / frames : 0;
+  state.counters["allocations_per_frame"] = per_frame;
+  if (per_frame > 0) state.SkipWithError("a steady frame allocates on the heap");
+}
+BENCHMARK(BM_Frame2000Models)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
