@@ -320,3 +320,23 @@ TEST_F(Scene, ScreenshotWritesAPngOfTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Scene, LaterDrawInTheSamePlaneCoversEarlierWithDepthTestOn) {
+  rr::set_projection_ortho(0, 0, kW, kH, 0);
+  rr::set_depth_test(true);
+  rr::set_culling(false);
+  model under = d3d_create_floor(0, 0, 0, kW, kH, 0, 1, 1, 0x0000FF, 1);
+  model over = d3d_create_floor(0, 0, 0, kW / 2, kH, 0, 1, 1, 0x00FF00, 1);
+  d3d_model_draw_2(under, prim_triangle_fan, -1);
+  d3d_model_draw_2(over, prim_triangle_fan, -1);
+  Picture p = grab();
+  EXPECT_EQ(p.at(10, 10)[1], 255);
+  EXPECT_EQ(p.at(10, 10)[0], 0);
+  EXPECT_EQ(p.at(100, 10)[0], 255);
+  d3d_model_destroy_2(under);
+  d3d_model_destroy_2(over);
+}
+
+}  // namespace

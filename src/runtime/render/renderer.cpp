@@ -689,6 +689,8 @@ bool create_gl_objects(std::string* error) {
   glVertexAttrib4f(1, 1, 1, 1, 1);
   glVertexAttrib2f(2, 0.5f, 0.5f);
   glVertexAttrib3f(3, 0, 0, 1);
+  // Flat drawing in one plane stacks in drawing order.
+  glDepthFunc(GL_LEQUAL);
   reset_gl_cache();
   return true;
 }
