@@ -1,0 +1,137 @@
+// The game's programs on a real GL context: they compile, the mode codes
+// look as the render state means them, fog hazes the edges and the shadow
+// receivers darken where the shadow map holds shadow.
+#include <gtest/gtest.h>
+
+#include "engine/model.hpp"
+#include "engine/quads.hpp"
+#include "engine/shaders.hpp"
+#include "runtime/render/renderer.hpp"
+#include "support/image_compare.hpp"
+
+namespace rr = rt::render;
+
+namespace {
+
+constexpr int kW = 128, kH = 128;
+
+class Programs : public ::testing::Test {
+ protected:
+  int target = -1;
+  int input = -1;
+  void SetUp() override {
+    ASSERT_TRUE(ensure_test_gl());
+    shaders_create();
+    input = rr::shader_uniform(shd_normal, "input_values");
+    target = rr::target_create(kW, kH);
+    rr::target_set(target);
+    rr::clear(0, 1);
+    rr::set_projection_perspective(0, 0, 512, 0, -1, 0, 0, -1, 0, 32.93, 1, 1, 520);
+    rr::transform_identity();
+    rr::set_lighting(true);
+    rr::light_define_direction(0, -1, -1, -2, 0xFFFFFF);
+    rr::light_enable(0, true);
+    rr::light_enable(1, false);
+    rr::set_ambient(0x404040);
+    rr::set_culling(true);
+    rr::set_depth_test(true);
+    rr::set_alpha_test(true);
+    rr::set_alpha_test_ref(128);
+    rr::set_blending(false);
+  }
+  void TearDown() override {
+    rr::shader_reset();
+    rr::target_reset();
+    rr::target_free(target);
+  }
+  // A square whose normals lean away from the light, so lit differs from unlit.
+  model square() {
+    model m = d3d_model_create_2();
+    d3d_model_primitive_begin_2(m, d3d_model_create_format_2(0, 1, 1), prim_triangle_list);
+    double xs[4] = {200, -200, -200, 200}, ys[4] = {200, 200, -200, -200};
+    for (int k : {0, 1, 2, 0, 2, 3})
+      d3d_model_vertex_normal_color_2(m, xs[k], ys[k], 0, -1, 0, 0, 16777215, 1);
+    d3d_model_primitive_end_2(m);
+    return m;
+  }
+  Picture draw(int shader, double value) {
+    rr::clear(0, 1);
+    rr::shader_set(shader);
+    if (value >= 0) rr::shader_set_uniform_f(input, value);
+    model m = square();
+    d3d_model_draw_2(m, prim_triangle_list, -1);
+    d3d_model_destroy_2(m);
+    rr::shader_reset();
+    Picture p;
+    EXPECT_TRUE(grab_picture(p));
+    return p;
+  }
+};
+
+TEST_F(Programs, AllSevenCompileAndTheShaderPathIsOn) {
+  for (int s : {shd_normal, shd_shadows, shd_shadows_beach, shd_shadows_snow, shd_shadows_big_room,
+                shd_shadows_big_room_beach, shd_shadows_big_room_snow})
+    EXPECT_TRUE(rr::shader_is_compiled(s)) << s;
+  EXPECT_TRUE(shader_path());
+}
+
+TEST_F(Programs, LitCodesMatchTheRenderersOwnLightingAndUnlitCodesDoNot) {
+  Picture own = draw(-1, -1);
+  int lit = own.at(64, 64)[1];
+  EXPECT_NEAR(lit, 64, 2);  // ambient only: the normal looks away from the light
+  for (double code : {0.0, 1.0, 4.0, 8.0})
+    EXPECT_NEAR(draw(shd_normal, code).at(64, 64)[1], lit, 1) << code;
+  for (double code : {2.0, 3.0}) EXPECT_EQ(draw(shd_normal, code).at(64, 64)[1], 255) << code;
+  // The dark hedge is darker than plain lit; the coin never falls dark.
+  EXPECT_LT(draw(shd_normal, 10).at(64, 64)[1], lit);
+  EXPECT_GT(draw(shd_normal, 7).at(64, 64)[1], lit + 50);
+}
+
+TEST_F(Programs, FogHazesTheEdgesNotTheMiddle) {
+  // On a dark base (no ambient, the light behind) the pale haze shows.
+  rr::set_ambient(0);
+  Picture dark = draw(shd_normal, 1);
+  for (double fog : {1.1, 1.2}) {
+    Picture hazy = draw(shd_normal, fog);
+    EXPECT_EQ(hazy.at(64, 64)[0], dark.at(64, 64)[0]) << fog;
+    EXPECT_GT(hazy.at(2, 2)[0], dark.at(2, 2)[0] + 15) << fog;
+  }
+}
+
+TEST_F(Programs, ReceiverDarkensWhereTheMapHoldsShadow) {
+  // The map: room point (x, y) at map pixel (x + 256, y + 256). Shadow on
+  // the room's square (0, 0)-(100, 100) only.
+  int map = rr::target_create(2048, 2048);
+  rr::target_set(map);
+  rr::set_projection_ortho(-256, -256, 2048, 2048, 0);
+  rr::set_depth_test(false);
+  rr::set_lighting(false);
+  model blot = d3d_create_floor(0, 0, 0, 100, 100, 0, 1, 1, 0, 1);
+  rr::set_culling(false);
+  d3d_model_draw_2(blot, prim_triangle_fan, -1);
+  d3d_model_destroy_2(blot);
+  rr::target_set(target);
+  rr::set_projection_perspective(0, 0, 512, 0, -1, 0, 0, -1, 0, 32.93, 1, 1, 520);
+  rr::set_depth_test(true);
+  int stage = rr::shader_sampler(shd_shadows, "txtShadow");
+  ASSERT_GE(stage, 1);
+  rr::texture_set_stage(stage, rr::target_texture(map));
+  rr::set_lighting(false);
+  Picture p = draw(shd_shadows, -1);
+  // (50, 50) lies in the shadow, (-100, -100) outside it.
+  int in = p.at(64 + 21, 64 + 21)[1], out = p.at(64 - 42, 64 - 42)[1];
+  EXPECT_NEAR(out, 64, 2);
+  EXPECT_LT(in, out - 20) << in << " " << out;
+  rr::texture_set_stage(stage, -1);
+  rr::target_free(map);
+}
+
+TEST_F(Programs, BrokenProgramIsReportedAndLeavesTheRenderersOwn) {
+  int bad = rr::shader_create("shd_broken", "", "#version 330 core\nvoid main() { nonsense; }\n");
+  EXPECT_FALSE(rr::shader_is_compiled(bad));
+  rr::shader_set(bad);
+  EXPECT_EQ(rr::shader_current(), -1);
+  EXPECT_NEAR(draw(bad, -1).at(64, 64)[1], 64, 2);  // drawn by the renderer's own program
+}
+
+}  // namespace
