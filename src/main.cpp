@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
   window.visible = true;
   std::string error;
   if (!rt::render::init(window, &error)) {
-    std::fprintf(stderr, "Pobbel the Mottlepuff: %s\n", error.c_str());
+    // No GL 3.3: say so in a box and on stderr.
+    rt::render::report_fatal(error);
     return 1;
   }
   rt::input::init();

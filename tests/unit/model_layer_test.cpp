@@ -3,6 +3,7 @@
 #include "engine/model.hpp"
 #include "runtime/platform.hpp"
 #include "runtime/render/mesh.hpp"
+#include "runtime/render/renderer.hpp"
 
 namespace {
 
@@ -15,8 +16,9 @@ TEST(ModelLayer, NormalColourWriterFillsTexcoordWhereTheFormatForcesOne) {
     rt::PlatformKind kind;
     bool texcoord;
   };
-  for (Case c : {Case{rt::PlatformKind::windows, false}, Case{rt::PlatformKind::linux_desktop, true},
-                 Case{rt::PlatformKind::macos, true}, Case{rt::PlatformKind::android, true}}) {
+  for (Case c :
+       {Case{rt::PlatformKind::windows, false}, Case{rt::PlatformKind::linux_desktop, true},
+        Case{rt::PlatformKind::macos, true}, Case{rt::PlatformKind::android, true}}) {
     PlatformGuard guard;
     rt::platform().kind = c.kind;
     model m = d3d_model_create_2();
@@ -47,6 +49,28 @@ TEST(ModelLayer, DestroyedHandleIsNeverReused) {
   EXPECT_NE(b, kept);
   EXPECT_FALSE(rt::render::mesh_exists(kept));
   d3d_model_destroy_2(b);
+}
+
+TEST(ModelLayer, FreedOrUnbuiltModelDrawsAndDestroysAsNothing) {
+  model m = d3d_model_create_2();
+  d3d_model_primitive_begin_2(m, d3d_model_create_format_2(1, 1, 0), prim_triangle_list);
+  for (int i = 0; i < 3; ++i) d3d_model_vertex_texture_2(m, i, 0, 0, 0, 0);
+  d3d_model_primitive_end_2(m);
+  model kept = m;
+  rt::render::draw_log_clear();
+  d3d_model_draw_2(m, prim_triangle_list, -1);
+  EXPECT_EQ(rt::render::draw_log().model_draws, 1);
+  d3d_model_destroy_2(m);
+  EXPECT_EQ(m, -1);
+  model never = -1, stray = 1 << 20;
+  d3d_model_draw_2(kept, prim_triangle_list, -1);
+  d3d_model_draw_2(never, prim_triangle_list, -1);
+  d3d_model_draw_2(stray, prim_triangle_list, -1);
+  EXPECT_EQ(rt::render::draw_log().model_draws, 1);
+  d3d_model_destroy_2(kept);  // a second destroy of the same model
+  d3d_model_destroy_2(never);
+  EXPECT_EQ(kept, -1);
+  EXPECT_EQ(rt::render::mesh_count_alive(), 0);
 }
 
 }  // namespace
