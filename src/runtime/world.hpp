@@ -6,6 +6,11 @@
 // Pointers to instances stay valid until the end of the current phase (a
 // destroyed instance is reclaimed between phases); keep ids across phases
 // and look them up with find().
+//
+// The grid follows plain writes to x, y, scales, turn and mask: at every
+// phase, after each handler for the instance that ran it, and after each
+// instance a with<T> visits. Code that moves some other instance and asks
+// about it within the same handler calls world().touch(e) in between.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,7 +68,7 @@ class World {
   Entity* furthest(const TypeInfo* type, double x, double y) const;
 
   // Overlap queries. Each returns the earliest created matching instance
-  // (or nullptr), skipping notme. `first` variants stop at any match.
+  // (or nullptr), skipping notme; any_overlap_shape stops at the first match.
   Entity* overlap_shape(const OrientedBox& s, const TypeInfo* type, const Entity* notme) const;
   Entity* overlap_circle(double x, double y, double r, const TypeInfo* type,
                          const Entity* notme) const;
