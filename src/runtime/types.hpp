@@ -192,17 +192,17 @@ constexpr std::uint32_t handler_bits() {
 }  // namespace detail
 
 template <class T, class Parent>
-bool register_type(const char* name, TypeSpec spec = {}) {
+bool register_type(const char* name, TypeSpec desc = {}) {
   static_assert(std::is_base_of_v<Parent, T>, "a type derives from its parent");
   TypeInfo& info = type_of<T>();
   info.name = name;
   info.parent = &type_of<Parent>();
-  info.mask = spec.mask;
-  info.body = spec.body;
-  info.fields = std::move(spec.fields);
-  info.depth = spec.depth;
-  info.persistent = spec.persistent;
-  info.visible = spec.visible;
+  info.mask = desc.mask;
+  info.body = desc.body;
+  info.fields = std::move(desc.fields);
+  info.depth = desc.depth;
+  info.persistent = desc.persistent;
+  info.visible = desc.visible;
   info.handlers = detail::handler_bits<T>();
   info.make = []() -> Entity* { return new T(); };
   register_type_record(info);
