@@ -24,7 +24,9 @@
 #include "runtime/room.hpp"
 #include "runtime/world.hpp"
 
-RT_TYPE(obj_controller, obj_par_contr, {.persistent = true});
+// The deepest drawer: its draw sets the room camera before anything of the
+// world is drawn.
+RT_TYPE(obj_controller, obj_par_contr, {.depth = 1000000, .persistent = true});
 RT_TYPE(obj_game_startup, rt::Entity);
 
 namespace {

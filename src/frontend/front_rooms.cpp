@@ -54,11 +54,8 @@ const int front_rooms[] = {rm_profile_select, rm_delete_profile, rm_level_select
 const char* const front_room_names[] = {"rm_profile_select", "rm_delete_profile",
                                         "rm_level_select"};
 
-void setup() {
-  if (!scr_build_front_rooms()) std::fprintf(stderr, "pobbel: the front-end rooms did not load\n");
-}
-
-const bool registered = (rt::add_game_setup(setup), true);
+// One set-up step, so the room files always go in before the stand-ins.
+const bool registered = (rt::add_game_setup(scr_install_game_rooms), true);
 
 }  // namespace
 
@@ -67,6 +64,13 @@ std::function<void()> front_room_hook(int room) {
   if (room == rm_delete_profile) return delete_profile_code;
   if (room == rm_level_select) return captions;
   return {};
+}
+
+void scr_install_game_rooms() {
+  std::string errors;
+  if (!levels::install_rooms(game_asset_root() + "/data/rooms", errors))
+    std::fprintf(stderr, "%s", errors.c_str());
+  scr_fill_stand_in_levels();
 }
 
 bool scr_build_front_rooms() {

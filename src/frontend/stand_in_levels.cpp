@@ -2,6 +2,7 @@
 // level's couch, its four foods in order and its recorded coins, so every
 // level portal leads somewhere that can be finished.
 #include "core/controller.hpp"
+#include "frontend/front_rooms.hpp"
 #include "frontend/level_select_data.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/room.hpp"
@@ -33,13 +34,11 @@ void stand_in(rt::RoomRecord& r, int level) {
   add(at("obj_couch", 896, 384, {{"level", level}}));
 }
 
-void fill_empty_levels() {
+}  // namespace
+
+void scr_fill_stand_in_levels() {
   for (int level = 0; level < static_cast<int>(level_total_coins.size()); ++level) {
     rt::RoomRecord& r = rt::rooms()[level + level_room_offset];
     if (r.placements.empty()) stand_in(r, level);
   }
 }
-
-const bool registered = (rt::add_game_setup(fill_empty_levels), true);
-
-}  // namespace

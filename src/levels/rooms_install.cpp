@@ -37,6 +37,13 @@ int level_of(const std::string& name) {
 
 int room_index_of(const std::string& name) {
   if (int n = level_of(name)) return n + level_room_offset;
+  // The rooms before the levels have fixed places.
+  static const char* const kNamed[] = {"rm_intro",        "rm_profile_select", "rm_delete_profile",
+                                       "rm_level_select", "rm_settings",       "rm_about",
+                                       "rm_stats",        "rm_facts",          "rm_challenges",
+                                       "rm_demo_menu",    "rm_trailer_ending", "rm_tutorial"};
+  for (int i = 0; i < static_cast<int>(std::size(kNamed)); ++i)
+    if (name == kNamed[i]) return i;
   return rt::room_find(name);
 }
 
