@@ -12,6 +12,7 @@
 #include "engine/android_extension.hpp"
 #include "engine/audio_layer.hpp"
 #include "engine/globals.hpp"
+#include "engine/shaders.hpp"
 #include "engine/input_layer.hpp"
 #include "engine/render_state.hpp"
 #include "engine/save_store.hpp"
@@ -155,6 +156,14 @@ void obj_controller::game_start() {
   global.audio_volume = 1;
   global.str_valid_check = game_application_id;
   global.shadows_texture = -1;
+
+  // The shader path's handles, fetched before the first mode refresh.
+  shaders_create();
+  if (shader_path()) {
+    global.u_txtShadow = rt::render::shader_sampler(shd_shadows, "txtShadow");
+    global.u_txtShadow_big_room = rt::render::shader_sampler(shd_shadows_big_room, "txtShadow");
+    global.shader_input = rt::render::shader_uniform(shd_normal, "input_values");
+  }
 
   d3d_set_lighting_2(1);
   d3d_light_define_ambient_2(4210752);
