@@ -75,10 +75,7 @@ void each_of(const char* type_name, const std::function<void(rt::Entity&)>& f) {
   if (const rt::TypeInfo* t = rt::type_by_name(type_name)) rt::world().each(t, f);
 }
 
-void set_field(rt::Entity& e, const char* name, double v) {
-  if (const rt::Field* f = e.object_index ? e.object_index->find_field(name) : nullptr)
-    f->set(e, rt::FieldValue(v));
-}
+void set_field(rt::Entity& e, const char* name, double v) { rt::field_set(e, name, rt::FieldValue(v)); }
 
 bool shown(int btn) {
   switch (btn) {

@@ -279,13 +279,7 @@ rt::Entity* first_of(const char* type_name) {
 }
 
 double number_field(const rt::Entity& e, const char* field, double def) {
-  const rt::Field* f = e.object_index ? e.object_index->find_field(field) : nullptr;
-  if (!f) return def;
-  try {
-    return std::stod(f->get(e));
-  } catch (...) {
-    return def;
-  }
+  return rt::field_number(e, field, def);
 }
 
 }  // namespace

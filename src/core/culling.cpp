@@ -105,13 +105,7 @@ const Plan& plan_for(const rt::TypeInfo* t) {
 }
 
 double number_field(const rt::Entity& e, const char* name, double fallback) {
-  const rt::Field* f = e.object_index ? e.object_index->find_field(name) : nullptr;
-  if (!f) return fallback;
-  try {
-    return std::stod(f->get(e));
-  } catch (...) {
-    return fallback;
-  }
+  return rt::field_number(e, name, fallback);
 }
 
 // The entity's rectangle: its mask's box, or its position when it has none.

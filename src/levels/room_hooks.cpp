@@ -51,8 +51,7 @@ void spike_patrols() {
 }  // namespace
 
 bool set_field(rt::Entity& e, const char* field, double v) {
-  const rt::Field* f = e.object_index ? e.object_index->find_field(field) : nullptr;
-  return f && f->set(e, rt::FieldValue(v));
+  return rt::field_set(e, field, rt::FieldValue(v));
 }
 
 void bush_carpet(const CarpetTypes& t) {

@@ -38,13 +38,7 @@ const rt::TypeInfo* type_named(const char* name) {
 }
 
 double num(const rt::Entity& e, const char* field, double def) {
-  const rt::Field* f = e.object_index ? e.object_index->find_field(field) : nullptr;
-  if (!f) return def;
-  try {
-    return std::stod(f->get(e));
-  } catch (...) {
-    return def;
-  }
+  return rt::field_number(e, field, def);
 }
 
 template <class F>

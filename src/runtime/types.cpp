@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 
@@ -97,6 +98,20 @@ const Field* TypeInfo::find_field(std::string_view field_name) const {
   for (const Field& f : base_fields())
     if (f.name == field_name) return &f;
   return nullptr;
+}
+
+double field_number(const Entity& e, std::string_view name, double def) {
+  const Field* f = e.object_index ? e.object_index->find_field(name) : nullptr;
+  if (!f) return def;
+  const std::string text = f->get(e);
+  char* end = nullptr;
+  double v = std::strtod(text.c_str(), &end);
+  return end == text.c_str() ? def : v;
+}
+
+bool field_set(Entity& e, std::string_view name, const FieldValue& v) {
+  const Field* f = e.object_index ? e.object_index->find_field(name) : nullptr;
+  return f && f->set(e, v);
 }
 
 std::unordered_map<std::string, TypeInfo*>& by_name() {

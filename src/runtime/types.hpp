@@ -158,6 +158,12 @@ bool is_a(const Entity& e) {
   return e.is(type_of<T>());
 }
 
+// An instance's field by name, through its type and parents: the value as a
+// number (`def` when the field is missing or not a number), or set from one
+// (false when there is no such field).
+double field_number(const Entity& e, std::string_view name, double def);
+bool field_set(Entity& e, std::string_view name, const FieldValue& v);
+
 // Looks a type up by its name; nullptr when unknown.
 const TypeInfo* type_by_name(std::string_view name);
 std::vector<const TypeInfo*> all_types();

@@ -324,14 +324,6 @@ void obj_rect_shadow::create() {
   visible = false;
 }
 
-void scr_toggle_wall_phy_active(bool on) {
-  auto set = [on](rt::Entity& e) {
-    if (e.body >= 0) rt::phys::world().set_active(e.body, on);
-  };
-  rt::with<obj_wall>(set);
-  rt::with<obj_invisible_wall>(set);
-}
-
 #define WALL_FIELDS(T)                                                                            \
   rt::field("x2", &T::x2), rt::field("y2", &T::y2), rt::field("l", &T::l), rt::field("t", &T::t), \
       rt::field("r", &T::r), rt::field("b", &T::b), rt::field("dark", &T::dark)

@@ -62,6 +62,5 @@ struct obj_rect_shadow : rt::Entity {
   void create() override;
 };
 
-// Switches the bodies of every wall and invisible wall on or off (the
-// ghost cheat).
-void scr_toggle_wall_phy_active(bool on);
+// The ghost cheat's switch of the walls' bodies is scr_toggle_wall_phy_active
+// (core/hitbox.hpp), over every wall-like type.
