@@ -12,10 +12,10 @@
 #include "engine/android_extension.hpp"
 #include "engine/audio_layer.hpp"
 #include "engine/globals.hpp"
-#include "engine/shaders.hpp"
 #include "engine/input_layer.hpp"
 #include "engine/render_state.hpp"
 #include "engine/save_store.hpp"
+#include "engine/shaders.hpp"
 #include "runtime/device.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/options.hpp"
@@ -46,9 +46,8 @@ double clamp_round(double v, double lo, double hi) {
 CoreServices& core_services() {
   static CoreServices s = [] {
     CoreServices d;
-    static bool fullscreen = false;
-    d.window_fullscreen = [] { return fullscreen; };
-    d.set_window_fullscreen = [](bool on) { fullscreen = on; };
+    d.window_fullscreen = [] { return rt::render::window_fullscreen(); };
+    d.set_window_fullscreen = [](bool on) { rt::render::window_set_fullscreen(on); };
     d.load_random_facts = [] { global.facts_list.fill(""); };
     return d;
   }();
@@ -56,11 +55,10 @@ CoreServices& core_services() {
 }
 
 void core_services_reset() {
+  rt::render::window_set_fullscreen(false);
   CoreServices& s = core_services();
-  static bool fullscreen = false;
-  fullscreen = false;
-  s.window_fullscreen = [] { return fullscreen; };
-  s.set_window_fullscreen = [](bool on) { fullscreen = on; };
+  s.window_fullscreen = [] { return rt::render::window_fullscreen(); };
+  s.set_window_fullscreen = [](bool on) { rt::render::window_set_fullscreen(on); };
   s.load_random_facts = [] { global.facts_list.fill(""); };
 }
 

@@ -6,6 +6,8 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "runtime/options.hpp"
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -781,6 +783,38 @@ void window_resize(int w, int h) {
   s.win_h = std::max(1, h);
   if (s.window) {
     SDL_SetWindowSize(s.window, s.win_w, s.win_h);
+    bind_current_framebuffer();
+  }
+}
+
+namespace {
+bool g_fullscreen = false;
+// A real display: not headless, and not SDL's offscreen or dummy drivers,
+// whose windows tests and the simulator read back at their own size.
+bool real_display() {
+  if (run_options().headless) return false;
+  const char* d = SDL_GetCurrentVideoDriver();
+  return d && std::string(d) != "offscreen" && std::string(d) != "dummy";
+}
+}  // namespace
+
+bool window_fullscreen() {
+  State& s = S();
+  if (s.window && real_display())
+    return (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return g_fullscreen;
+}
+
+void window_set_fullscreen(bool on) {
+  State& s = S();
+  g_fullscreen = on;
+  // Headless runs (tests, the simulator) keep their window as it is.
+  if (s.window && real_display() && window_fullscreen() != on) {
+    SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(s.window, &w, &h);
+    s.win_w = std::max(1, w);
+    s.win_h = std::max(1, h);
     bind_current_framebuffer();
   }
 }

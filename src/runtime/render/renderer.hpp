@@ -34,6 +34,10 @@ void report_fatal(const std::string& message);
 int window_width();
 int window_height();
 void window_resize(int w, int h);
+// Fullscreen on the desktop's own mode, or back to the window. Without a
+// window the state is only remembered.
+bool window_fullscreen();
+void window_set_fullscreen(bool on);
 
 // --- frame -------------------------------------------------------------
 // Sets the viewport to the current target and clears colour and depth.
