@@ -14,32 +14,11 @@
 #include "engine/globals.hpp"
 #include "runtime/audio/audio.hpp"
 #include "runtime/random.hpp"
+#include "support/sound_files.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void write_tone(const fs::path& path, double seconds) {
-  const int rate = 44100, frames = int(seconds * rate);
-  std::vector<int16_t> pcm(frames);
-  for (int i = 0; i < frames; ++i) pcm[i] = int16_t(12000 * std::sin(2 * M_PI * 441.0 * i / rate));
-  auto u32 = [](std::ofstream& f, uint32_t v) { f.write(reinterpret_cast<char*>(&v), 4); };
-  auto u16 = [](std::ofstream& f, uint16_t v) { f.write(reinterpret_cast<char*>(&v), 2); };
-  std::ofstream f(path, std::ios::binary);
-  f.write("RIFF", 4);
-  u32(f, 36 + frames * 2);
-  f.write("WAVEfmt ", 8);
-  u32(f, 16);
-  u16(f, 1);
-  u16(f, 1);
-  u32(f, rate);
-  u32(f, rate * 2);
-  u16(f, 2);
-  u16(f, 16);
-  f.write("data", 4);
-  u32(f, frames * 2);
-  f.write(reinterpret_cast<const char*>(pcm.data()), frames * 2);
-}
 
 double level() {
   std::vector<int16_t> buf(4410 * 2);
@@ -50,13 +29,6 @@ double level() {
   return std::sqrt(sum / buf.size());
 }
 
-int playing_music() {
-  int found = -1, n = 0;
-  for (int i = 0; i < sound_asset_count; ++i)
-    if (sound_asset(i).music && audio_is_playing_2(i)) found = i, ++n;
-  return n == 1 ? found : n == 0 ? -1 : -2;
-}
-
 class AudioLayer : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -65,7 +37,7 @@ class AudioLayer : public ::testing::Test {
             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::create_directories(root / "assets" / "sounds");
     for (const char* n : {"snd_couch", "snd_coin", "snd_music_4"})
-      write_tone(root / "assets" / "sounds" / (std::string(n) + ".wav"), 1.0);
+      write_test_tone(root / "assets" / "sounds" / (std::string(n) + ".wav"));
     ASSERT_TRUE(rt::audio::init_loopback(44100));
     audio_load_game_sounds(root.string());
     global.audio_volume = 1;

@@ -13,40 +13,12 @@
 #include "engine/globals.hpp"
 #include "runtime/audio/audio.hpp"
 #include "runtime/world.hpp"
+#include "support/sound_files.hpp"
 #include "world/world_setup.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void write_tone(const fs::path& path) {
-  const int rate = 44100, frames = rate;
-  std::vector<int16_t> pcm(frames);
-  for (int i = 0; i < frames; ++i) pcm[i] = int16_t(9000 * std::sin(2 * M_PI * 330.0 * i / rate));
-  auto u32 = [](std::ofstream& f, uint32_t v) { f.write(reinterpret_cast<char*>(&v), 4); };
-  auto u16 = [](std::ofstream& f, uint16_t v) { f.write(reinterpret_cast<char*>(&v), 2); };
-  std::ofstream f(path, std::ios::binary);
-  f.write("RIFF", 4);
-  u32(f, 36 + frames * 2);
-  f.write("WAVEfmt ", 8);
-  u32(f, 16);
-  u16(f, 1);
-  u16(f, 1);
-  u32(f, rate);
-  u32(f, rate * 2);
-  u16(f, 2);
-  u16(f, 16);
-  f.write("data", 4);
-  u32(f, frames * 2);
-  f.write(reinterpret_cast<const char*>(pcm.data()), frames * 2);
-}
-
-int playing_music() {
-  int found = -1, n = 0;
-  for (int i = 0; i < sound_asset_count; ++i)
-    if (sound_asset(i).music && audio_is_playing_2(i)) found = i, ++n;
-  return n == 1 ? found : n == 0 ? -1 : -2;
-}
 
 class WorldSetupRoom : public ::testing::Test {
  protected:
@@ -54,7 +26,7 @@ class WorldSetupRoom : public ::testing::Test {
     root = fs::temp_directory_path() / "pobbel_world_setup_test";
     fs::create_directories(root / "assets" / "sounds");
     for (const char* n : {"snd_music_1", "snd_music_2", "snd_music_4"})
-      write_tone(root / "assets" / "sounds" / (std::string(n) + ".wav"));
+      write_test_tone(root / "assets" / "sounds" / (std::string(n) + ".wav"), 1.0, 330, 9000);
     ASSERT_TRUE(rt::audio::init_loopback(44100));
     audio_load_game_sounds(root.string());
     global.music_is_playing = 1;
