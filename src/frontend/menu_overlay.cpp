@@ -17,7 +17,8 @@
 
 namespace r = rt::render;
 
-RT_TYPE(obj_backup_hud, obj_par_contr);
+// Drawn last, like the level HUD: its draw leaves the overlay projection set.
+RT_TYPE(obj_backup_hud, obj_par_contr, {.depth = -100000});
 
 namespace {
 
