@@ -13,7 +13,8 @@
 
 namespace r = rt::render;
 
-RT_TYPE(obj_profile_select, obj_par_contr);
+// It draws the room's floor, so it draws with the ground, before the shadows.
+RT_TYPE(obj_profile_select, obj_par_contr, {.depth = 1000});
 RT_TYPE(obj_profile_select_text, obj_par_contr);
 
 namespace {
