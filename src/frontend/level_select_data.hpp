@@ -25,15 +25,9 @@ inline constexpr double section_extra_700 = 6;
 inline constexpr double section_extra_500 = 7;
 inline constexpr double section_tutorial = 8;
 
-// Coins placed in each level, tutorial first; they add up to 1360.
-inline constexpr std::array<int, 50> level_total_coins = {20,                           // tutorial
-                                                          29, 22, 16, 34, 22, 41, 21,   // world 1
-                                                          22, 25, 18, 16, 35, 35, 43,   // world 2
-                                                          28, 33, 73, 13, 24, 26, 20,   // world 3
-                                                          28, 34, 29, 20, 38, 19, 23,   // world 4
-                                                          27, 22, 10, 24, 39, 20, 27,   // world 5
-                                                          15, 19, 21, 28, 29, 35, 21,   // world 6
-                                                          32, 28, 20, 33, 24, 59, 20};  // world 7
+// Coins placed in the tutorial; the levels' own are in their records
+// (levels/level_records.hpp).
+inline constexpr int tutorial_total_coins = 20;
 
 // The world a level belongs to (the tutorial counts as world 1).
 inline int level_world(int level) {

@@ -4,6 +4,7 @@
 #include "core/controller.hpp"
 #include "frontend/front_rooms.hpp"
 #include "frontend/level_select_data.hpp"
+#include "levels/level_records.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/room.hpp"
 
@@ -29,15 +30,16 @@ void stand_in(rt::RoomRecord& r, int level) {
   add(at("obj_player", 128, 384));
   const double foods[4][2] = {{320, 256}, {320, 512}, {704, 256}, {704, 512}};
   for (int f = 0; f < 4; ++f) add(at("obj_collectable", foods[f][0], foods[f][1], {{"food", f}}));
-  for (int i = 0; i < level_total_coins[level]; ++i)
-    add(at("obj_coin", 400 + 32 * (i % 8), 224 + 32 * (i / 8)));
+  const levels::LevelRecord* rec = levels::level_record(level);
+  const int coins = level == 0 ? tutorial_total_coins : rec ? rec->coins : 0;
+  for (int i = 0; i < coins; ++i) add(at("obj_coin", 400 + 32 * (i % 8), 224 + 32 * (i / 8)));
   add(at("obj_couch", 896, 384, {{"level", level}}));
 }
 
 }  // namespace
 
 void scr_fill_stand_in_levels() {
-  for (int level = 0; level < static_cast<int>(level_total_coins.size()); ++level) {
+  for (int level = 0; level <= 49; ++level) {
     rt::RoomRecord& r = rt::rooms()[level + level_room_offset];
     if (r.placements.empty()) stand_in(r, level);
   }
