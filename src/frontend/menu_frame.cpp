@@ -9,7 +9,9 @@
 #include "engine/globals.hpp"
 #include "engine/model_scripts.hpp"
 #include "engine/render_state.hpp"
+#include "presentation/hud.hpp"
 #include "runtime/physics/physics.hpp"
+#include "runtime/render/font.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/world.hpp"
 
@@ -92,4 +94,28 @@ texture background_texture(const char* name) {
   const texture t = r::texture_load(game_asset_root() + "/assets/textures/" + name + ".png");
   loaded.emplace_back(name, t);
   return t;
+}
+
+void menu_sign_layer(double x, double y, double z, double scale) {
+  r::transform_identity();
+  r::transform_add_scaling(scale, scale, scale);
+  r::transform_add_translation(x, y, z);
+}
+
+void menu_sign_plate(double x1, double y1, double x2, double y2, double radius) {
+  scr_draw_black_back_start();
+  scr_draw_black_back(x1, y1, x2, y2, radius);
+  scr_draw_black_back_end();
+}
+
+void menu_sign_text(double x, double y, const std::string& s, double colour, double wrap_width,
+                    double sep) {
+  r::TextStyle st;
+  st.halign = r::HAlign::centre;
+  st.colour = static_cast<uint32_t>(colour);
+  st.width = wrap_width;
+  st.sep = sep;
+  scr_allow_alpha(1);
+  r::text_draw(fnt_medium(), x, y, s, st);
+  scr_allow_alpha(0);
 }

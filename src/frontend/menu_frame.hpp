@@ -2,6 +2,7 @@
 // What every menu-room controller shares: the endless floor that follows
 // the dog in whole tiles, and building and freeing the room's models.
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "engine/model.hpp"
@@ -41,3 +42,10 @@ bool menu_dog_position(double& px, double& py);
 
 // A background image by name ("bck_wall_city"), loaded once per run.
 texture background_texture(const char* name);
+
+// The flat signs of the menu rooms: a layer that scales by `scale` and
+// then moves to (x, y, z); a plate in it; white text centred on x, its top at y.
+void menu_sign_layer(double x, double y, double z, double scale);
+void menu_sign_plate(double x1, double y1, double x2, double y2, double radius);
+void menu_sign_text(double x, double y, const std::string& s, double colour = 16777215,
+                    double wrap_width = -1, double sep = -1);
