@@ -31,6 +31,13 @@ constexpr double grey = 8421504;
 constexpr double stats_title_colour = 8701439;
 constexpr double challenges_colour = 8714751;
 
+// An Android restart only passes through: the controller, whose room start
+// runs first, has already cleared global.new_room and asked for the room to
+// return to, so a pending room tells as well.
+bool passing_through() {
+  return global.new_room != new_room_none || rt::room_pending() >= 0;
+}
+
 bool spanish() {
   return global.is_spanish == lang_spanish;
 }
@@ -111,7 +118,7 @@ void obj_stats::create() {
 
 void obj_stats::room_start() {
   keep_screen_on(true);
-  if (global.new_room == new_room_none) global.last_world = 0;
+  if (!passing_through()) global.last_world = 0;
   // The sampler of the game's objects draws with these.
   built.build(global.mod_apple, "scr_mod_apple");
   built.build(global.mod_spike_ball, "scr_mod_spike_ball");
@@ -178,7 +185,7 @@ void obj_stats::room_end() {
 }
 
 void obj_stats_text::room_start() {
-  shown = global.new_room == new_room_none;
+  shown = !passing_through();
   if (!shown) return;
   scr_get_stats(*this, global.user, 0);
   title = spanish() ? "Estadísticas" : "Stats";

@@ -186,6 +186,33 @@ TEST_F(StatsFactsRooms, AndroidRestartPassesThroughTheStatsRoomUnseen) {
   EXPECT_EQ(global.mod_apple, -1) << "and freed";
 }
 
+// The same through the whole game: a level restarted from the pause menu on
+// Android draws no stats on its way through (Android keys: Enter 66, P 44).
+TEST_F(StatsFactsRooms, AndroidRestartThroughTheWholeGameDrawsNoStats) {
+  scr_open_savefile("Pobbel_the_Mottlepuff_Temp");
+  ini_write_real2("Misc", "lang", lang_english);
+  scr_close_savefile(1);
+  auto tap = [](int step, int key) {
+    return std::to_string(step) + " key_down " + std::to_string(key) + "\n" +
+           std::to_string(step + 1) + " key_up " + std::to_string(key) + "\n";
+  };
+  rt::SimOptions o;
+  o.save_dir = dir_.string();
+  o.has_platform = true;
+  o.platform = rt::PlatformKind::android;
+  o.profile = 1;
+  o.room = 12;
+  // The stats room is entered at the end of step 57 and drawn once in 58.
+  o.steps = 59;
+  o.input_text = tap(14, 66) + tap(20, 44) + tap(50, 40) + tap(56, 66);
+  o.prints = {"room", "texts"};
+  std::ostringstream out, err;
+  ASSERT_EQ(rt::sim_run(o, out, err), 0) << err.str();
+  const std::string shown = out.str();
+  ASSERT_EQ(shown.substr(0, 3), "12\n") << shown;
+  EXPECT_EQ(shown.find("Levels Complete"), std::string::npos) << shown;
+}
+
 TEST_F(StatsFactsRooms, LeavingFreesTheModelsAndEnteringAgainRebuildsThem) {
   enter(rm_stats);
   EXPECT_GE(global.mod_corn_simple_dark, 0);
