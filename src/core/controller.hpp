@@ -92,6 +92,10 @@ struct obj_controller : obj_par_contr {
   double old_gamepad_count = 0;
   double sway_speed = 0.001;
 
+  // The promo trailer's rooms in playing order: eight levels, then its
+  // closing room.
+  std::array<double, 9> trailer_rooms = {48, 27, 42, 59, 23, 33, 16, 47, 10};
+
   // Set at room start.
   double level = 0;
   double is_menu = 0;

@@ -1,6 +1,7 @@
 #include "frontend/front_rooms.hpp"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/input_layer.hpp"
 #include "engine/save_store.hpp"
 #include "frontend/menu_objects.hpp"
+#include "frontend/settings_room.hpp"
 #include "levels/room_data.hpp"
 #include "levels/rooms_install.hpp"
 #include "runtime/loop.hpp"
@@ -50,9 +52,10 @@ void delete_profile_code() {
   for (obj_button* b : gone) rt::instance_destroy(b);
 }
 
-const int front_rooms[] = {rm_profile_select, rm_delete_profile, rm_level_select};
-const char* const front_room_names[] = {"rm_profile_select", "rm_delete_profile",
-                                        "rm_level_select"};
+const int front_rooms[] = {rm_profile_select, rm_delete_profile, rm_level_select, rm_settings,
+                           rm_about};
+const char* const front_room_names[] = {"rm_profile_select", "rm_delete_profile", "rm_level_select",
+                                        "rm_settings", "rm_about"};
 
 // One set-up step, so the room files always go in before the stand-ins.
 const bool registered = (rt::add_game_setup(scr_install_game_rooms), true);
@@ -63,6 +66,7 @@ std::function<void()> front_room_hook(int room) {
   if (room == rm_profile_select) return profile_select_code;
   if (room == rm_delete_profile) return delete_profile_code;
   if (room == rm_level_select) return captions;
+  if (room == rm_settings) return scr_settings_room_code;
   return {};
 }
 
@@ -75,7 +79,7 @@ void scr_install_game_rooms() {
 
 bool scr_build_front_rooms() {
   bool ok = true;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < static_cast<int>(std::size(front_rooms)); ++i) {
     const std::string path = game_asset_root() + "/data/rooms/" + front_room_names[i] + ".txt";
     levels::RoomData d;
     std::string error;

@@ -1,10 +1,11 @@
 #pragma once
-// The profile select, the delete-profile room and the level select: their
-// layouts come from data/rooms; what depends on the language, the platform
-// and the save files is the rooms' creation code, run as each room's hook.
+// The profile select, the delete-profile room, the level select, the
+// settings and the about room: their layouts come from data/rooms; what
+// depends on the language, the platform and the save files is the rooms'
+// creation code, run as each room's hook.
 #include <functional>
 
-// Loads rooms 1, 2 and 3 from the game's room files and attaches their
+// Loads the menu rooms 1 to 5 from the game's room files and attaches their
 // hooks (safe to run again). False when a file is missing or broken.
 bool scr_build_front_rooms();
 

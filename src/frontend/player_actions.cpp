@@ -149,6 +149,18 @@ void save_transfer(obj_player& p, bool exporting) {
   scr_play_button_sound();
 }
 
+// The promo trailer: the screen stays awake, its own track replaces the
+// music (none when music is off), and the first trailer room follows.
+void start_trailer() {
+  global.trailer = 1;
+  keep_screen_on(true);
+  if (global.music_is_playing == 1) {
+    scr_stop_music();
+    audio_play_sound_2(snd_music_trailer, 1, true);
+  }
+  if (obj_controller* c = controller()) room_goto_2(static_cast<int>(c->trailer_rooms[0]));
+}
+
 // The touched button's action, by its label.
 void press(obj_player& p, obj_button& b, double px, double py) {
   const std::string& l = b.label;
@@ -206,6 +218,8 @@ void press(obj_player& p, obj_button& b, double px, double py) {
       pair("Point#and#Click", "Joystick", false);
   } else if (l == "Export" || l == "Import") {
     save_transfer(p, l == "Export");
+  } else if (l == "Watch#Promo#Trailer") {
+    start_trailer();
   } else if (l == "Bonus") {
     room_goto_2(rm_trailer_ending);
     scr_play_button_sound();
