@@ -335,6 +335,37 @@ TEST_F(StatsFactsRooms, FactListFollowsTheLanguage) {
   EXPECT_EQ(global.facts_list[0], "");
 }
 
+// At first start the facts are in English until the language card answers.
+TEST_F(StatsFactsRooms, FirstStartHasEnglishFactsAndTheCardsSpanishReloadsThem) {
+  const std::string english = "Some lizards have no legs at all";
+  const std::string spanish = "Algunos lagartos no tienen patas";
+  struct Case {
+    long steps;
+    std::string input, starts;
+  };
+  const Case cases[] = {
+      {1, "", english},
+      // Enter highlights the first answer, Down moves to "Español", Enter takes it.
+      {34,
+       "20 key_down 13\n21 key_up 13\n22 key_down 40\n23 key_up 40\n"
+       "26 key_down 13\n27 key_up 13\n",
+       spanish},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    rt::SimOptions o;
+    o.save_dir = dir_.string();
+    o.steps = c.steps;
+    o.input_text = c.input;
+    std::ostringstream out, err;
+    ASSERT_EQ(rt::sim_run(o, out, err), 0) << err.str();
+    EXPECT_EQ(global.facts_list[1].rfind(c.starts, 0), 0u) << global.facts_list[1];
+    EXPECT_EQ(global.facts_list[0], "");
+  }
+}
+
 // The game's own fact file: every fact in both languages, each of a
 // sentence or two, and each fits its slot on the facts screen.
 TEST(RandomFactsFile, EveryFactInBothLanguagesFitsItsSlot) {
