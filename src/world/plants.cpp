@@ -55,7 +55,7 @@ void obj_bush::user_0() {
 void obj_bush::step() {
   if (global.pause == 1) return;
   if (bounce > 0) {
-    bounce = std::max(0.0, bounce - 0.2);
+    bounce = shake_decay(bounce);
     bounce_x = bounce / 2 - rt::random(bounce);
     bounce_y = bounce / 2 - rt::random(bounce);
     user_0();

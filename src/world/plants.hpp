@@ -98,5 +98,12 @@ struct obj_destroy_bushes : rt::Entity {
   void alarm_0() override;
 };
 
+// One step of a shake's decay: 0.2 less, never below 0, and exactly 0 once
+// the steps have used it up (0.2 is not exact in binary).
+inline double shake_decay(double bounce) {
+  const double b = bounce - 0.2;
+  return b < 1e-6 ? 0 : b;
+}
+
 // Steps the clearing entity lives, bushes of the room's creation code included.
 inline constexpr int destroy_bushes_life = 2;

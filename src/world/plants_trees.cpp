@@ -112,7 +112,7 @@ bool TreeBase::tree_touch() {
 
 void TreeBase::tree_shake() {
   if (bounce <= 0) return;
-  bounce = std::max(0.0, bounce - 0.2);
+  bounce = shake_decay(bounce);
   // Within +-bounce/2, and exactly in place once it has died down.
   bounce_x = bounce / 2 - rt::random(bounce);
   bounce_y = bounce / 2 - rt::random(bounce);
