@@ -5,14 +5,21 @@
 // the culling shows.
 #include "world/obstacles.hpp"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "core/hitbox.hpp"
 #include "engine/audio_layer.hpp"
 #include "levels/room_data.hpp"
 #include "runtime/audio/audio.hpp"
+#include "runtime/files/base64.hpp"
+#include "runtime/options.hpp"
 #include "runtime/render/matrix.hpp"
+#include "runtime/sim.hpp"
 #include "scenario/dog_test_room.hpp"
 #include "world/walls.hpp"
 
@@ -353,6 +360,116 @@ TEST_F(Obstacles, CullingShowsMembersWithinTheirRangeAndSendsTheMansionToSleep) 
   EXPECT_EQ(mansions, 2);
   rt::render::target_free(global.shadows);
   global.shadows = -1;
+}
+
+// ---- the hum under the controller's cards ----
+
+constexpr int kLevelRoom = 12;  // level 1
+
+// A couch, the dog, a wind mill and two obstacles outside: a level of our own.
+void place_mill_level() {
+  rt::RoomRecord& r = rt::rooms()[kLevelRoom];
+  r.hook = nullptr;
+  rt::Placement couch;
+  couch.type = "obj_couch";
+  couch.x = 400;
+  couch.y = 100;
+  couch.settings.push_back({"level", 1});
+  rt::Placement dog;
+  dog.type = "obj_player";
+  dog.x = 200;
+  dog.y = 400;
+  rt::Placement mill;
+  mill.type = "obj_wind_mill";
+  mill.x = 300;
+  mill.y = 400;
+  // Beyond the room's left edge: a family member, and a pile that is none.
+  rt::Placement barn;
+  barn.type = "obj_barn";
+  barn.x = -200;
+  barn.y = 400;
+  rt::Placement pile;
+  pile.type = "obj_fire_wood_pile";
+  pile.x = -100;
+  pile.y = 600;
+  r.placements = {couch, dog, mill, barn, pile};
+}
+
+class MillUnderCards : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { rt::add_game_setup(place_mill_level); }
+  void SetUp() override {
+    // The other cases leave their test room in room 0, where the game starts.
+    rt::rooms_reset();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("pobbel_obstacles_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    rt::set_save_dir_override(dir_.string());
+    ASSERT_TRUE(
+        rt::files::write_text(save_shared_file, rt::files::base64_encode("[Misc]\nlang=0\n")));
+  }
+  void TearDown() override {
+    rt::set_save_dir_override("");
+    std::filesystem::remove_all(dir_);
+    rt::audio::stop_all();
+  }
+  // The game from its start into the level, `steps` steps of the script;
+  // the hum of the room's mill, -1 when there is none.
+  int run(long steps, const std::string& script) {
+    rt::audio::stop_all();
+    rt::SimOptions o;
+    std::string error;
+    EXPECT_TRUE(rt::sim_parse_args(
+        {"--save-dir", dir_.string(), "--room", std::to_string(kLevelRoom), "--profile", "1",
+         "--steps", std::to_string(steps), "--platform", "linux"},
+        o, error))
+        << error;
+    o.input_text = script;
+    std::ostringstream out, err;
+    EXPECT_EQ(rt::sim_run(o, out, err), 0) << err.str();
+    obj_wind_mill* m = rt::instance_find<obj_wind_mill>(0);
+    return m ? m->my_sound : -1;
+  }
+  static std::string tap_key(int step, int code) {
+    return std::to_string(step) + " key_down " + std::to_string(code) + "\n" +
+           std::to_string(step + 1) + " key_up " + std::to_string(code) + "\n";
+  }
+  static bool hum_playing() { return rt::audio::is_playing(rt::audio::find("snd_wind_mill")); }
+  std::filesystem::path dir_;
+};
+
+// The level start card pauses the hum and starting play resumes it; the
+// blades stand still meanwhile. Leaving the level stops it.
+TEST_F(MillUnderCards, TheCardsPauseTheHumAndTheRoomEndStopsIt) {
+  int hum = run(3, "");
+  ASSERT_EQ(global.pause, 1);
+  ASSERT_GE(hum, 0);
+  EXPECT_TRUE(rt::audio::instance_paused(hum));
+  const double turn = rt::instance_find<obj_wind_mill>(0)->turn;
+  // The controller's room start took the body of the family member outside.
+  auto body_on = [](const rt::Entity* e) {
+    return e && e->body >= 0 && rt::phys::world().active(e->body);
+  };
+  EXPECT_FALSE(body_on(rt::instance_find<obj_barn>(0)));
+  EXPECT_TRUE(body_on(rt::instance_find<obj_fire_wood_pile>(0)));
+  hum = run(10, "");
+  EXPECT_TRUE(rt::audio::instance_paused(hum));
+  EXPECT_EQ(rt::instance_find<obj_wind_mill>(0)->turn, turn);
+
+  std::string script = tap_key(14, 13);  // Enter starts play
+  hum = run(20, script);
+  EXPECT_EQ(global.pause, 0);
+  EXPECT_TRUE(rt::audio::instance_playing(hum));
+  EXPECT_FALSE(rt::audio::instance_paused(hum));
+  EXPECT_GT(rt::instance_find<obj_wind_mill>(0)->turn, turn);
+
+  // The pause menu, down to "Exit Level", Enter: off to the level select.
+  script += tap_key(20, 80) + tap_key(50, 40) + tap_key(53, 40) + tap_key(64, 13);
+  run(70, script);
+  EXPECT_EQ(rt::room(), rm_level_select);
+  EXPECT_FALSE(hum_playing());
 }
 
 }  // namespace
