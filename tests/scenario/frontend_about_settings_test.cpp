@@ -18,6 +18,7 @@
 #include "frontend/about_room.hpp"
 #include "frontend/menu_objects.hpp"
 #include "frontend/player_actions.hpp"
+#include "frontend/save_export.hpp"
 #include "frontend/settings_room.hpp"
 #include "runtime/files/files.hpp"
 #include "runtime/loop.hpp"
@@ -221,6 +222,7 @@ TEST_P(SettingsSystems, ButtonsWallsAndTitlesFollowTheSystem) {
   want.insert({"Watch#Promo#Trailer", "???#locked#???"});
   if (c.backup) want.insert({"Import", "Export"});
   EXPECT_EQ(labels(), want);
+  EXPECT_EQ(all<obj_save_file_export>().size(), c.backup ? 1u : 0u);
 
   // The walls follow the groups present: a pair is framed by two hedges, a
   // missing pair's place is filled by one; the same for the backup.
