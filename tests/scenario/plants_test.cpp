@@ -457,4 +457,35 @@ TEST_F(PlantLevel, CornRunThroughAsAGhostIsNeverCountedInThatVisit) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(stored("Corn", level_item_key(kLevel, i)), 1) << i;
 }
 
+TEST_F(PlantLevel, TreesSwayTogetherAndTheSwayRestsWhilePaused) {
+  install("obj_tree", 1);
+  enter();
+  obj_tree* t = rt::instance_find<obj_tree>(0);
+  ASSERT_NE(t, nullptr);
+  t->image_angle = 0;
+  double lo = 1, hi = -1, last = global.sway_h;
+  for (int i = 0; i < 200; ++i) {
+    rt::game_step();
+    EXPECT_NEAR(std::fabs(global.sway_h - last), 0.001, 1e-9) << i;
+    EXPECT_EQ(global.sway_v, -global.sway_h);
+    last = global.sway_h;
+    lo = std::min(lo, global.sway_h);
+    hi = std::max(hi, global.sway_h);
+  }
+  EXPECT_NEAR(hi, 0.031, 1e-9);
+  EXPECT_NEAR(lo, -0.031, 1e-9);
+  // The tree's x scale swings with it, its y scale the other way.
+  const rt::render::Mat4 m = t->sway_matrix();
+  EXPECT_NEAR(rt::render::transform_point(m, {1, 0, 0}).x - t->x, 1 + global.sway_h, 1e-4);
+  EXPECT_NEAR(rt::render::transform_point(m, {0, 1, 0}).y - t->y, 1 + global.sway_v, 1e-4);
+
+  input("0 key_down 80\n");
+  rt::game_step();
+  input("0 key_up 80\n");
+  ASSERT_TRUE(until([] { return global.pause == 1; }, 5));
+  const double held = global.sway_h;
+  for (int i = 0; i < 10; ++i) rt::game_step();
+  EXPECT_EQ(global.sway_h, held);
+}
+
 }  // namespace
