@@ -268,6 +268,44 @@ TEST_F(Plants, ABushTakesTheDogsSpeedUpToSixteenAndShakesForEightySteps) {
   EXPECT_EQ(o.y, 300);
 }
 
+TEST_F(Plants, APlantHoldsTheDogBackEvenOnIce) {
+  place("obj_ice_patch", 100, 100, 4, 4);  // 100..215 once shrunk to its sliding area
+  place("obj_bush", 140, 140);
+  place("obj_corn", 140, 200);
+  begin();
+  struct Case {
+    double x, y, damping;
+  };
+  const Case cases[] = {{140, 140, 3}, {140, 200, 3}, {200, 170, 0.01}, {600, 600, 0.5}};
+  for (const Case& k : cases) {
+    dog_at(k.x, k.y, 2, 0);
+    scr_player_ground_effects(dog());
+    EXPECT_NEAR(phys().linear_damping(dog().body), k.damping, 1e-6) << k.x << ", " << k.y;
+  }
+}
+
+TEST_F(Plants, ThreeStalksInOneStepRustleOnceAndAreEachRecorded) {
+  place("obj_corn", 300, 300);
+  place("obj_corn", 310, 300);
+  place("obj_corn", 300, 310);
+  begin();
+  dog_at(305, 305, 4 / 0.75, 0);
+  const int voices = rt::audio::voices_in_use();
+  scr_player_ground_effects(dog());
+  EXPECT_EQ(rt::audio::voices_in_use(), voices + 1);
+  EXPECT_TRUE(rustling());
+  EXPECT_EQ(dog().alarm[alarm_bush_sound], 20) << "min(20, 90 / 4)";
+  rt::with<obj_corn>([](obj_corn& c) { EXPECT_EQ(c.corn_id, -1); });
+  // At speed 1 or less a stalk bends without a sound.
+  rt::audio::stop_all();
+  dog().bush_sound_can_play = 1;
+  dog_at(305, 305, 0.9 / 0.75, 0);
+  scr_player_ground_effects(dog());
+  EXPECT_FALSE(rustling());
+  EXPECT_EQ(dog().bush_sound_can_play, 1);
+  EXPECT_GT(nth<obj_corn>(0).push, 0);
+}
+
 TEST_F(Plants, TheClearingRemovesTheBushesUnderItOnTheFirstStepEvenPaused) {
   place("obj_bush", 100, 100);
   place("obj_bush", 140, 100);
