@@ -255,6 +255,36 @@ TEST_F(Obstacles, FireWoodPilesLieAtRandomAndTheGhostCheatClearsThem) {
   EXPECT_GT(run_right(300, 300), 440);
 }
 
+// ---- footprints ----
+
+struct FootprintCase {
+  const char* type;
+  double scale;
+  double left;  // the body's left edge on the row through its origin, model units
+};
+// The rock and the mansion have slanted sides on that row; the dog slides off them.
+
+TEST_F(Obstacles, BodiesCoverTheModelsFootprintsAtThePlacedScale) {
+  const FootprintCase cases[] = {{"obj_asian_building", 0.5, -102.4},
+                                 {"obj_barn", 0.5, -81},
+                                 {"obj_obelisk", 1, -16},
+                                 {"obj_police_station", 0.25, -230},
+                                 {"obj_pyramid", 3, -8},
+                                 {"obj_sky_scraper", 0.5, -88},
+                                 {"obj_small_shed", 1, -36},
+                                 {"obj_wind_mill", 2, -17.2},
+                                 {"obj_wood_pile", 1.5, -15.875},
+                                 {"obj_hay_bale", 1, -28.12}};
+  for (const FootprintCase& fc : cases) {
+    place(std::string(fc.type) + " 600 300 scale=" + rt::format_number(fc.scale));
+    begin();
+    const double edge = 600 + fc.left * (std::string(fc.type) == "obj_hay_bale" ? 1 : fc.scale);
+    const double x = run_right(edge - 60, 300);
+    EXPECT_NEAR(x, edge - 12, 1.5) << fc.type;
+    end_room();
+  }
+}
+
 // ---- the ghost cheat over every type ----
 
 struct GhostCase {
@@ -283,7 +313,10 @@ TEST_F(Obstacles, GhostCheatAtCreationAndTheSwitchThatReachesOnlySome) {
       check(g, *e);
     }
   };
-  each_case([&](const GhostCase& g, rt::Entity& e) { EXPECT_FALSE(active(e)) << g.type; });
+  each_case([&](const GhostCase& g, rt::Entity& e) {
+    EXPECT_TRUE(e.body >= 0 && rt::phys::world().exists(e.body)) << g.type;
+    EXPECT_FALSE(active(e)) << g.type;
+  });
   EXPECT_TRUE(active(nth<obj_mansion>()));
   scr_toggle_wall_phy_active(1);
   each_case([&](const GhostCase& g, rt::Entity& e) { EXPECT_EQ(active(e), g.toggled) << g.type; });
