@@ -73,15 +73,20 @@ bool plants(obj_player& p, const rt::OrientedBox& me, double speed) {
   if (!w.any_overlap_shape(me, &rt::type_of<obj_corn>(), &p)) return false;
   p.set_phy_damping(plant_damping);
   const double px = p.phy_x(), py = p.phy_y();
-  rt::with<obj_corn>([&](obj_corn& c) {
+  // Every stalk whose origin is that near has its area in this square; the
+  // list keeps the creation order.
+  const rt::OrientedBox reach =
+      rt::Mask::rect(-corn_reach, -corn_reach, corn_reach, corn_reach).place(px, py, 1, 1, 0);
+  for (rt::Entity* e : w.overlap_list_shape(reach, &rt::type_of<obj_corn>(), &p)) {
+    obj_corn& c = static_cast<obj_corn&>(*e);
     const double d = rt::point_distance(c.x, c.y, px, py);
-    if (d >= corn_reach) return;
+    if (d >= corn_reach) continue;
     rustle(p, speed);
     c.angle = -rt::point_direction(c.x, c.y, px, py);
     c.push = (corn_reach - d) * 1.5;
     c.event_user(0);
     record_first_contact(c.corn_id, "Corn", challenge_corn);
-  });
+  }
   return true;
 }
 
