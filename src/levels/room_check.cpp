@@ -6,8 +6,10 @@
 #include <set>
 #include <tuple>
 
+#include "frontend/level_select_data.hpp"
 #include "levels/room_hooks.hpp"
 #include "levels/rooms_install.hpp"
+#include "runtime/physics/physics.hpp"
 #include "runtime/types.hpp"
 
 namespace levels {
@@ -336,6 +338,313 @@ void check_reachability(const RoomData& room, std::vector<std::string>& errors) 
     if (!near(P[i].x, P[i].y)) c.at(i, P[i].type + " cannot be reached from the dog's start");
 }
 
+namespace {
+
+// ---- the level select: which ways each section's gates close ----
+
+// The box a placed instance stands on: its type's body (scaled and turned
+// with it), else its mask; false when it has neither.
+bool solid_box(const rt::Placement& p, rt::Box& out) {
+  const rt::TypeInfo* t = rt::type_by_name(p.type);
+  if (!t) return false;
+  if (p.type == "obj_wall" || p.type == "obj_invisible_wall" || !t->body) {
+    if (t->mask.none) return false;
+    out = t->mask.place(p.x, p.y, p.xscale, p.yscale, p.angle).bounds();
+    return true;
+  }
+  bool any = false;
+  for (const rt::phys::Shape& s : t->body->shapes) {
+    const double hw = (s.kind == rt::phys::ShapeKind::circle ? s.radius : s.half_w) * p.xscale;
+    const double hh = (s.kind == rt::phys::ShapeKind::circle ? s.radius : s.half_h) * p.yscale;
+    const rt::Mask m = rt::Mask::rect(s.off_x * p.xscale - hw, s.off_y * p.yscale - hh,
+                                      s.off_x * p.xscale + hw, s.off_y * p.yscale + hh);
+    rt::Box b = m.place(p.x, p.y, 1, 1, p.angle).bounds();
+    if (!any) out = b;
+    out.left = std::min(out.left, b.left), out.top = std::min(out.top, b.top);
+    out.right = std::max(out.right, b.right), out.bottom = std::max(out.bottom, b.bottom);
+    any = true;
+  }
+  return any;
+}
+
+std::string placed_text(const rt::Placement& p, const char* field) {
+  std::string v;
+  for (const rt::Setting& s : p.settings)
+    if (s.field == field && s.value.is_text) v = s.value.str;
+  return v;
+}
+
+// A flood fill of the map at 8 units a cell with the dog's clearance round
+// every solid box; gates of the sections in `open` are gone.
+class SelectMap {
+ public:
+  static constexpr double cell = 8, clearance = 11, reach = 20;
+  SelectMap(const RoomData& room) : room_(room) {
+    W_ = room.record.width, H_ = room.record.height;
+    nx_ = static_cast<int>(std::ceil(W_ / cell)), ny_ = static_cast<int>(std::ceil(H_ / cell));
+    fixed_.assign(static_cast<std::size_t>(nx_) * ny_, 0);
+    const auto& P = room.record.placements;
+    for (std::size_t i = 0; i < P.size(); ++i) {
+      const rt::Placement& p = P[i];
+      if (!exists_in(p, false) || p.type == "obj_gate") continue;
+      if (i < room.sources.size() && room.sources[i].body_off) continue;
+      const rt::TypeInfo* t = rt::type_by_name(p.type);
+      const rt::TypeInfo* wall = rt::type_by_name("obj_par_wall");
+      if (!t || !wall || !t->is(*wall)) {
+        // Solid scenery outside the wall family: a static body of its own.
+        if (!t || !t->body || t->body->kind != rt::phys::BodyKind::static_body || t->body->sensor)
+          continue;
+      }
+      if (p.type == "obj_wall_hole") continue;  // a lintel over a way through
+      if (t->body && t->body->kind != rt::phys::BodyKind::static_body) continue;
+      // Beyond the room's edge a member of the wall family loses its body.
+      if (p.x < 0 || p.y < 0 || p.x > W_ || p.y > H_) continue;
+      rt::Box b;
+      if (solid_box(p, b)) stamp(b, fixed_);
+    }
+  }
+
+  // Fills from (x, y) with the gates of `open` sections gone.
+  void fill(double x, double y, const std::set<int>& open) {
+    std::vector<char> blocked = fixed_;
+    for (std::size_t i : of_type(room_, {"obj_gate"}, false)) {
+      const rt::Placement& g = room_.record.placements[i];
+      if (open.count(static_cast<int>(placed_value(g, "section_id", -1, false)))) continue;
+      rt::Box b;
+      if (solid_box(g, b)) stamp(b, blocked);
+    }
+    seen_.assign(blocked.size(), 0);
+    const int sx = static_cast<int>(std::floor(x / cell)),
+              sy = static_cast<int>(std::floor(y / cell));
+    if (sx < 0 || sy < 0 || sx >= nx_ || sy >= ny_ || blocked[idx(sx, sy)]) return;
+    std::vector<int> stack{static_cast<int>(idx(sx, sy))};
+    seen_[stack[0]] = 1;
+    while (!stack.empty()) {
+      const int k = stack.back();
+      stack.pop_back();
+      const int cx = k % nx_, cy = k / nx_;
+      const int dx[4] = {1, -1, 0, 0}, dy[4] = {0, 0, 1, -1};
+      for (int d = 0; d < 4; ++d) {
+        const int X = cx + dx[d], Y = cy + dy[d];
+        if (X < 0 || Y < 0 || X >= nx_ || Y >= ny_) continue;
+        const std::size_t q = idx(X, Y);
+        if (seen_[q] || blocked[q]) continue;
+        seen_[q] = 1;
+        stack.push_back(static_cast<int>(q));
+      }
+    }
+  }
+  // Whether the last fill came within touching distance of (x, y).
+  bool reached(double x, double y) const {
+    const int r = static_cast<int>(std::ceil(reach / cell));
+    const int cx = static_cast<int>(std::floor(x / cell)),
+              cy = static_cast<int>(std::floor(y / cell));
+    for (int yy = cy - r; yy <= cy + r; ++yy)
+      for (int xx = cx - r; xx <= cx + r; ++xx) {
+        if (xx < 0 || yy < 0 || xx >= nx_ || yy >= ny_) continue;
+        const double dx = (xx + 0.5) * cell - x, dy = (yy + 0.5) * cell - y;
+        if (dx * dx + dy * dy <= reach * reach && seen_[idx(xx, yy)]) return true;
+      }
+    return false;
+  }
+  // Whether the dog fits at (x, y) with every gate standing.
+  bool open_ground(double x, double y) const {
+    const int cx = static_cast<int>(std::floor(x / cell)),
+              cy = static_cast<int>(std::floor(y / cell));
+    return cx >= 0 && cy >= 0 && cx < nx_ && cy < ny_ && !fixed_[idx(cx, cy)];
+  }
+  std::size_t area() const {
+    return static_cast<std::size_t>(std::count(seen_.begin(), seen_.end(), 1));
+  }
+
+ private:
+  std::size_t idx(int x, int y) const { return static_cast<std::size_t>(y) * nx_ + x; }
+  void stamp(const rt::Box& r, std::vector<char>& g) const {
+    const int x0 = std::max(0, static_cast<int>(std::floor((r.left - clearance) / cell)));
+    const int x1 = std::min(nx_ - 1, static_cast<int>(std::floor((r.right + clearance) / cell)));
+    const int y0 = std::max(0, static_cast<int>(std::floor((r.top - clearance) / cell)));
+    const int y1 = std::min(ny_ - 1, static_cast<int>(std::floor((r.bottom + clearance) / cell)));
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const double px = (x + 0.5) * cell, py = (y + 0.5) * cell;
+        if (px > r.left - clearance && px < r.right + clearance && py > r.top - clearance &&
+            py < r.bottom + clearance)
+          g[idx(x, y)] = 1;
+      }
+  }
+  const RoomData& room_;
+  double W_ = 0, H_ = 0;
+  int nx_ = 0, ny_ = 0;
+  std::vector<char> fixed_, seen_;
+};
+
+}  // namespace
+
+void check_level_select(const RoomData& room, std::vector<std::string>& errors) {
+  Ctx c{room, errors};
+  const auto& P = room.record.placements;
+  const double W = room.record.width, H = room.record.height;
+  const std::vector<std::size_t> players = of_type(room, {"obj_player"}, false);
+  if (players.size() != 1) {
+    c.top("expected one obj_player start");
+    return;
+  }
+  const rt::Placement& dog = P[players[0]];
+
+  // Portals by world; every one of the 50 levels once.
+  std::map<int, std::vector<std::size_t>> by_world;
+  std::set<int> numbers;
+  for (std::size_t i : of_type(room, {"obj_level_port"}, false)) {
+    const int n = static_cast<int>(placed_value(P[i], "number", -1, false));
+    if (!numbers.insert(n).second) c.at(i, "a second portal for level " + std::to_string(n));
+    const int w = n == 0 ? 0 : level_world(n);
+    if (placed_text(P[i], "world") != std::to_string(level_world(n)))
+      c.at(i, "the portal of level " + std::to_string(n) + " belongs to world " +
+                  std::to_string(level_world(n)));
+    by_world[w].push_back(i);
+  }
+  if (numbers.size() != 50 || *numbers.begin() != 0 || *numbers.rbegin() != 49)
+    c.top("expected one portal for each of the levels 0 to 49");
+
+  for (std::size_t i : of_type(room, {"obj_gate", "obj_button", "obj_level_port"}, false))
+    if (P[i].x < 0 || P[i].y < 0 || P[i].x >= W || P[i].y >= H)
+      c.at(i, P[i].type + " stands outside the room");
+
+  std::map<int, std::size_t> cost;  // section -> its Cost button
+  for (std::size_t i : of_type(room, {"obj_button"}, false))
+    if (placed_text(P[i], "label") == "Cost")
+      cost[static_cast<int>(placed_value(P[i], "section_id", -1, false))] = i;
+  for (const SectionInfo& s : level_select_sections) {
+    const int id = static_cast<int>(s.section_id);
+    if (!cost.count(id)) {
+      c.top("no Cost button sells section " + std::to_string(id));
+      return;
+    }
+    const rt::Placement& b = P[cost[id]];
+    if (placed_value(b, "cost", -1, false) != s.cost ||
+        placed_value(b, "locked", -2, false) != s.locked)
+      c.at(cost[id], "the Cost button of section " + std::to_string(id) +
+                         " has another price or prerequisite");
+  }
+
+  SelectMap map(room);
+  const double shift = level_select_untutored_shift;
+  auto reachable_worlds = [&](std::set<int>& got) {
+    got.clear();
+    for (const auto& [w, list] : by_world) {
+      int n = 0;
+      for (std::size_t i : list) n += map.reached(P[i].x, P[i].y);
+      if (n == static_cast<int>(list.size()))
+        got.insert(w);
+      else if (n > 0)
+        c.at(list[0], "only part of world " + std::to_string(w) + "'s portals can be reached");
+    }
+  };
+  auto names = [](const std::set<int>& s) {
+    std::string out;
+    for (int w : s) out += " " + std::to_string(w);
+    return out.empty() ? std::string(" none") : out;
+  };
+
+  // Before the tutorial: only the tutorial portal, from the moved start.
+  std::set<int> open, got;
+  map.fill(dog.x - shift, dog.y, open);
+  reachable_worlds(got);
+  if (got != std::set<int>{0})
+    c.at(players[0], "before the tutorial the dog reaches the portals of worlds" + names(got) +
+                         "; only the tutorial's may be reached");
+  const Point2 untutored = level_select_entrance_before_tutorial;
+  if (!map.reached(untutored.x, untutored.y))
+    c.top("before the tutorial World 1's entrance lies apart from the dog's start");
+
+  // After it, each purchase of the chain opens the next world, in order.
+  open.insert(static_cast<int>(section_tutorial));
+  std::set<int> want{0, 1};
+  int next_world = 2;
+  std::size_t last_area = 0;
+  for (const SectionInfo& s : level_select_sections) {
+    const int id = static_cast<int>(s.section_id);
+    const bool chained = s.section_id == section_chain_1 || s.locked != section_none;
+    if (!chained) continue;
+    map.fill(dog.x, dog.y, open);
+    reachable_worlds(got);
+    if (got != want)
+      c.top("with sections" + names(open) + " open the dog reaches worlds" + names(got) +
+            "; expected" + names(want));
+    if (!map.reached(P[cost[id]].x, P[cost[id]].y))
+      c.at(cost[id], "the Cost button of section " + std::to_string(id) +
+                         " cannot be reached once it is offered");
+    last_area = map.area();
+    open.insert(id);
+    want.insert(next_world++);
+  }
+  map.fill(dog.x, dog.y, open);
+  reachable_worlds(got);
+  if (got != want)
+    c.top("with the whole chain bought the dog reaches worlds" + names(got) + "; expected" +
+          names(want));
+  if (map.area() <= last_area) c.top("the last purchase of the chain opens no way");
+
+  // The stand-alone sections each open ground of their own.
+  for (const SectionInfo& s : level_select_sections) {
+    if (s.section_id == section_chain_1 || s.locked != section_none) continue;
+    const int id = static_cast<int>(s.section_id);
+    map.fill(dog.x, dog.y, open);
+    const std::size_t before = map.area();
+    if (!map.reached(P[cost[id]].x, P[cost[id]].y))
+      c.at(cost[id], "the Cost button of section " + std::to_string(id) + " cannot be reached");
+    std::set<int> more = open;
+    more.insert(id);
+    map.fill(dog.x, dog.y, more);
+    if (map.area() <= before)
+      c.at(cost[id], "buying section " + std::to_string(id) + " opens no way");
+  }
+
+  // All bought: everything on the map within reach.
+  for (const SectionInfo& s : level_select_sections) open.insert(static_cast<int>(s.section_id));
+  map.fill(dog.x, dog.y, open);
+  for (std::size_t i : of_type(room, {"obj_level_port", "obj_button", "obj_scroll"}, false))
+    if (!map.reached(P[i].x, P[i].y))
+      c.at(i, P[i].type + " cannot be reached with every section bought");
+
+  // Each entrance on open ground inside its own world's marker, clear of portals.
+  std::map<int, std::vector<std::size_t>> markers;
+  for (std::size_t i : of_type(room, {"obj_last_world"}, false))
+    markers[static_cast<int>(placed_value(P[i], "world", 0, false))].push_back(i);
+  const rt::TypeInfo* marker_type = rt::type_by_name("obj_last_world");
+  const rt::TypeInfo* port_type = rt::type_by_name("obj_level_port");
+  auto check_entrance = [&](int w, Point2 e) {
+    const std::string at =
+        "the entrance of world " + std::to_string(w) + " (" + num(e.x) + ", " + num(e.y) + ")";
+    if (!map.open_ground(e.x, e.y) || !map.reached(e.x, e.y)) c.top(at + " is not on open ground");
+    for (const auto& [mw, list] : markers)
+      for (std::size_t i : list) {
+        const bool inside =
+            marker_type &&
+            marker_type->mask.place(P[i].x, P[i].y, P[i].xscale, P[i].yscale, P[i].angle)
+                .overlaps_circle(e.x, e.y, 1);
+        if (inside && mw != w) c.at(i, at + " lies in the marker of world " + std::to_string(mw));
+      }
+    bool in_own = false;
+    for (std::size_t i : markers[w])
+      in_own |= marker_type &&
+                marker_type->mask.place(P[i].x, P[i].y, P[i].xscale, P[i].yscale, P[i].angle)
+                    .contains(e.x, e.y);
+    if (!in_own) c.top(at + " lies outside its world's marker");
+    if (port_type)
+      for (std::size_t i : of_type(room, {"obj_level_port"}, false)) {
+        const rt::OrientedBox pb =
+            port_type->mask.place(P[i].x, P[i].y, P[i].xscale, P[i].yscale, P[i].angle);
+        if (pb.overlaps_circle(e.x, e.y, rt::phys::kDogRadius))
+          c.at(i, at + " touches this portal");
+      }
+  };
+  for (int w = 1; w <= world_count; ++w) check_entrance(w, level_select_entrances[w - 1]);
+  check_entrance(1, level_select_entrance_before_tutorial);
+  if (!map.open_ground(dog.x, dog.y) || !map.open_ground(dog.x - shift, dog.y))
+    c.at(players[0], "the dog's starts are not on open ground");
+}
+
 void check_level_room(const RoomData& room, const LevelRecord& rec,
                       std::vector<std::string>& errors) {
   Ctx c{room, errors};
@@ -384,6 +693,8 @@ bool check_room(const RoomData& room, bool strict, std::vector<std::string>& err
   }
   if (int n = level_of(room.record.name))
     check_level_room(room, *level_record(n), errors);
+  else if (room.record.name == "rm_level_select")
+    check_level_select(room, errors);
   else if (!of_type(room, {"obj_player"}, false).empty())
     check_reachability(room, errors);
   return errors.size() == before;

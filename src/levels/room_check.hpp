@@ -20,6 +20,13 @@ void check_level_room(const RoomData& room, const LevelRecord& rec,
 // is reached.
 void check_reachability(const RoomData& room, std::vector<std::string>& errors);
 
+// The level select: the tutorial portal alone before the tutorial; then
+// World 1, and one more world with each purchase along the chain of
+// coin-cost sections; each stand-alone section opens ground of its own;
+// with everything bought every portal, button and scroll is in reach; the
+// entrances lie on open ground inside their own world's marker.
+void check_level_select(const RoomData& room, std::vector<std::string>& errors);
+
 // Checks any room file: a level room against its record; every room for
 // placements of types this build does not know (warnings when `strict` is
 // false). Returns false when an error was added.

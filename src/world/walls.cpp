@@ -328,10 +328,33 @@ void obj_rect_shadow::create() {
   rt::field("x2", &T::x2), rt::field("y2", &T::y2), rt::field("l", &T::l), rt::field("t", &T::t), \
       rt::field("r", &T::r), rt::field("b", &T::b), rt::field("dark", &T::dark)
 
+namespace {
+// Room files name a wall's image ("bck_wall", "bck_wall_city" or a texture
+// table name such as "txt_stone"); a number is a texture handle as it stands.
+rt::Field wall_image_field() {
+  rt::Field f = rt::field("my_wall", &obj_wall::my_wall);
+  auto numeric = f.set;
+  f.set = [numeric](rt::Entity& e, const rt::FieldValue& v) {
+    if (!v.is_text) return numeric(e, v);
+    texture t = -1;
+    if (v.str == "bck_wall" || v.str == "bck_wall_city") {
+      world_load_images();
+      t = v.str == "bck_wall" ? world_flags().bck_wall : world_flags().bck_wall_city;
+    } else if (const texture* g = global_texture_by_name(v.str)) {
+      t = *g;
+    } else {
+      return false;
+    }
+    static_cast<obj_wall&>(e).my_wall = t;
+    return true;
+  };
+  return f;
+}
+}  // namespace
+
 RT_TYPE(obj_wall, obj_par_wall,
         {.mask = rt::Mask::sized(32, 32),
-         .fields = {WALL_FIELDS(obj_wall), rt::field("z2", &obj_wall::z2),
-                    rt::field("my_wall", &obj_wall::my_wall),
+         .fields = {WALL_FIELDS(obj_wall), rt::field("z2", &obj_wall::z2), wall_image_field(),
                     rt::field("my_hedge", &obj_wall::my_hedge)}});
 RT_TYPE(obj_wall_hole, obj_par_wall,
         {.mask = rt::Mask::sized(32, 32), .fields = {WALL_FIELDS(obj_wall_hole)}});
