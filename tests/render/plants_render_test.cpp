@@ -23,7 +23,7 @@ namespace rr = rt::render;
 
 namespace {
 
-constexpr int kSize = 256;
+constexpr int kSize = 320;
 
 void load_textures() {
   static std::map<std::string, texture> loaded;
@@ -84,7 +84,7 @@ class PlantsRoom : public ::testing::Test {
     rr::set_draw_alpha(1);
     rr::texture_set_repeat(true);
     rr::texture_set_interpolation(false);
-    rr::set_projection_perspective(x, y, 512, x, y - 1, 0, 0, -1, 0, 36, 1.0, 1, 520);
+    rr::set_projection_perspective(x, y, 512, x, y - 1, 0, 0, -1, 0, 40, 1.0, 1, 520);
     std::vector<rt::Entity*> order;
     for (rt::Entity* e : rt::world().instances())
       if (e->alive() && e->visible) order.push_back(e);
@@ -112,7 +112,7 @@ TEST_F(PlantsRoom, FromTheRoomCamera) {
   bent->angle = 0;
   bent->push = 40;
   bent->event_user(0);
-  const Picture p = draw_room(320, 250);
+  const Picture p = draw_room(320, 270);
   EXPECT_TRUE(matches_reference(p, "plants_room", CompareTolerance{8, 0.002}));
 }
 
