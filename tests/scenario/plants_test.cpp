@@ -495,6 +495,68 @@ TEST_F(PlantLevel, CornRunThroughAsAGhostIsNeverCountedInThatVisit) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(stored("Corn", level_item_key(kLevel, i)), 1) << i;
 }
 
+// Level 7's own hook over a room of ours: the carpet grown by the real
+// bushes, a clearing over one coin, a wall block in the carpet.
+TEST_F(PlantLevel, TheCarpetOfLevelSevenKeepsItsNumbersAndItsClearingsCoins) {
+  constexpr int room7 = 7 + level_room_offset;
+  rt::RoomRecord& r = rt::rooms()[room7];
+  ASSERT_TRUE(r.hook) << "level 7 grows its carpet";
+  r.placements.clear();
+  auto put = [&](const char* type, double x, double y, std::vector<rt::Setting> s = {}) {
+    rt::Placement p;
+    p.type = type;
+    p.x = x;
+    p.y = y;
+    p.settings = std::move(s);
+    r.placements.push_back(std::move(p));
+  };
+  put("obj_grass", 0, 0);
+  put("obj_hud", 0, 0);
+  put("obj_player", 1450, 1450);
+  put("obj_couch", 1450, 100, {{"level", 7}});
+  put("obj_bush", 1400, 700);
+  put("obj_bush", 1400, 800);
+  put("obj_wall", 640, 640);
+  put("obj_coin", 400, 400);
+  put("obj_coin", 1450, 1300);
+  put("obj_destroy_bushes", 384, 384);
+  for (int entry = 0; entry < 2; ++entry) {
+    if (entry == 0) {
+      rt::game_begin();
+      global.user = 1;
+      global.show_intro = 0;
+      rt::room_goto(room7);
+    } else {
+      rt::room_restart();
+    }
+    rt::apply_pending();
+    ASSERT_EQ(rt::room(), room7);
+    auto bush_at = [](double x, double y) -> obj_bush* {
+      obj_bush* found = nullptr;
+      rt::with<obj_bush>([&](obj_bush& b) {
+        if (b.x == x && b.y == y) found = &b;
+      });
+      return found;
+    };
+    auto serial = [](int i, int j) { return 2 + 40 * (i - 2) + (j - 2); };
+    ASSERT_NE(bush_at(64, 64), nullptr);
+    EXPECT_EQ(bush_at(64, 64)->bush_id, serial(2, 2));
+    EXPECT_EQ(bush_at(608, 640)->bush_id, serial(19, 20));
+    EXPECT_EQ(bush_at(704, 640)->bush_id, serial(22, 20)) << "blocked cells keep their numbers";
+    EXPECT_EQ(bush_at(640, 640), nullptr) << "on the wall";
+    EXPECT_EQ(bush_at(1312, 1312)->bush_id, serial(41, 41));
+    ASSERT_NE(bush_at(384, 384), nullptr);
+    rt::game_step();
+    EXPECT_EQ(bush_at(384, 384), nullptr) << "cleared on the first step";
+    EXPECT_EQ(bush_at(416, 416), nullptr);
+    EXPECT_NE(bush_at(352, 384), nullptr);
+    std::vector<double> coin_scales;
+    if (const rt::TypeInfo* coin = rt::type_by_name("obj_coin"))
+      rt::world().each(coin, [&](rt::Entity& c) { coin_scales.push_back(c.image_xscale); });
+    EXPECT_EQ(coin_scales, (std::vector<double>{2.5, 1.5}));
+  }
+}
+
 TEST_F(PlantLevel, TreesSwayTogetherAndTheSwayRestsWhilePaused) {
   install("obj_tree", 1);
   enter();
