@@ -148,6 +148,7 @@ void obj_player::begin_step() {
 void obj_player::step() {
   if (global.pause == 1) return;
   scr_player_ground_effects(*this);
+  scr_player_wake(*this);
   if (scr_player_pickups(*this)) scr_player_buttons(*this);
 }
 

@@ -54,6 +54,8 @@ obj_player* player();
 
 // Ground effects, the first stage of the dog's step.
 void scr_player_ground_effects(obj_player& p);
+// Wake rings behind the dog on the beach water (player_wake.cpp).
+void scr_player_wake(obj_player& p);
 
 // The lift of the body and front legs over the back legs.
 inline constexpr double dog_lift = 3.15;

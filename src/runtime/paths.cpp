@@ -69,6 +69,14 @@ int path_add(std::string name, std::vector<PathPoint> points, bool closed) {
   return static_cast<int>(store().size()) - 1;
 }
 
+int path_set(std::string name, std::vector<PathPoint> points, bool closed) {
+  const int i = path_find(name);
+  if (i < 0) return path_add(std::move(name), std::move(points), closed);
+  store()[i]->points = std::move(points);
+  store()[i]->closed = closed;
+  return i;
+}
+
 int path_find(std::string_view name) {
   for (std::size_t i = 0; i < store().size(); ++i)
     if (store()[i] && store()[i]->name == name) return static_cast<int>(i);

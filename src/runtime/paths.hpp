@@ -23,6 +23,8 @@ struct Path {
 
 // Adds a path and returns its index (never reused).
 int path_add(std::string name, std::vector<PathPoint> points, bool closed);
+// Replaces the points of the path of that name, or adds it; its index.
+int path_set(std::string name, std::vector<PathPoint> points, bool closed);
 // Index of a path by name, -1 when there is none.
 int path_find(std::string_view name);
 const Path* path_get(int index);

@@ -310,6 +310,16 @@ void obj_beach::room_start() {
   d3d_model_destroy_2(mod_room_floor);
   const double r = info().repeat;
   mod_room_floor = d3d_create_floor(-600, -600, 0, 600, 600, 0, r, r, white, 1);
+  // Ripples and wake rings share these; they fade by the draw alpha.
+  d3d_legacy_model_free(global.mod_water_ripple);
+  d3d_legacy_model_free(global.mod_wave);
+  global.mod_water_ripple = d3d_create_floor(-16, -16, 0, 16, 16, 0, 1, 1, white, -1);
+  global.mod_wave = d3d_create_floor(-16, -16, 0, 16, 16, 0, 1, 1, white, -1);
+}
+void obj_beach::room_end() {
+  obj_world_setup::room_end();
+  d3d_legacy_model_free(global.mod_water_ripple);
+  d3d_legacy_model_free(global.mod_wave);
 }
 
 const WorldInfo& obj_forest::info() const {

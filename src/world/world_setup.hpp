@@ -65,6 +65,7 @@ struct obj_beach : obj_world_setup {
   void create() override;
   void set_images() override;
   void room_start() override;
+  void room_end() override;
   void draw() override {}  // obj_beach_sand draws the ground
 };
 struct obj_forest : obj_world_setup {
