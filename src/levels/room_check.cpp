@@ -354,10 +354,19 @@ bool solid_box(const rt::Placement& p, rt::Box& out) {
   }
   bool any = false;
   for (const rt::phys::Shape& s : t->body->shapes) {
-    const double hw = (s.kind == rt::phys::ShapeKind::circle ? s.radius : s.half_w) * p.xscale;
-    const double hh = (s.kind == rt::phys::ShapeKind::circle ? s.radius : s.half_h) * p.yscale;
-    const rt::Mask m = rt::Mask::rect(s.off_x * p.xscale - hw, s.off_y * p.yscale - hh,
-                                      s.off_x * p.xscale + hw, s.off_y * p.yscale + hh);
+    double l, tp, r, bt;
+    if (s.kind == rt::phys::ShapeKind::polygon && s.points.size() >= 2) {
+      l = r = s.points[0], tp = bt = s.points[1];
+      for (std::size_t k = 0; k + 1 < s.points.size(); k += 2) {
+        l = std::min(l, s.points[k]), r = std::max(r, s.points[k]);
+        tp = std::min(tp, s.points[k + 1]), bt = std::max(bt, s.points[k + 1]);
+      }
+    } else {
+      const double hw = s.kind == rt::phys::ShapeKind::circle ? s.radius : s.half_w;
+      const double hh = s.kind == rt::phys::ShapeKind::circle ? s.radius : s.half_h;
+      l = s.off_x - hw, r = s.off_x + hw, tp = s.off_y - hh, bt = s.off_y + hh;
+    }
+    const rt::Mask m = rt::Mask::rect(l * p.xscale, tp * p.yscale, r * p.xscale, bt * p.yscale);
     rt::Box b = m.place(p.x, p.y, 1, 1, p.angle).bounds();
     if (!any) out = b;
     out.left = std::min(out.left, b.left), out.top = std::min(out.top, b.top);
