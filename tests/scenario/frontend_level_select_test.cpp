@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -22,6 +23,7 @@
 #include "runtime/loop.hpp"
 #include "runtime/physics/physics.hpp"
 #include "runtime/room.hpp"
+#include "runtime/services.hpp"
 #include "runtime/world.hpp"
 #include "world/gate.hpp"
 
@@ -42,6 +44,8 @@ class LevelSelect : public ::testing::Test {
     global.audio_volume = 0;
     rt::rooms_reset();
     scr_build_front_rooms();
+    // Bodies for the scenery and the physics step, so the dog runs for real.
+    rt::install_services();
   }
   void TearDown() override {
     if (save_document_open()) scr_close_savefile(0);
@@ -96,6 +100,30 @@ class LevelSelect : public ::testing::Test {
       if (b.section_id == section) found = &b;
     });
     return found;
+  }
+  obj_gate* gate_of(int section) {
+    obj_gate* found = nullptr;
+    rt::with<obj_gate>([&](obj_gate& g) {
+      if (g.section_id == section) found = &g;
+    });
+    return found;
+  }
+  Point2 dog_at() {
+    double x = 0, y = 0;
+    menu_dog_position(x, y);
+    return {x, y};
+  }
+  // Runs the dog towards (x, y) at a steady pace through the real steps, as
+  // far as the map lets it; stops on arrival or once it stalls.
+  void run_dog_to(double x, double y, int steps = 120) {
+    for (int i = 0; i < steps; ++i) {
+      const Point2 at = dog_at();
+      const double dx = x - at.x, dy = y - at.y, d = std::hypot(dx, dy);
+      if (d < 4) break;
+      rt::phys::world().set_velocity(dog_->body, 4 * dx / d, 4 * dy / d);
+      rt::game_step();
+      ASSERT_EQ(rt::room(), rm_level_select) << "the way ran over a portal";
+    }
   }
   void step_dog_at(double x, double y) {
     dog_->x = x;
@@ -320,6 +348,106 @@ TEST_F(LevelSelect, APortalWinsOverTheMarkerAround) {
   step_dog_at(p->x, p->y);
   EXPECT_EQ(rt::room_pending(), 4 + level_room_offset);
   EXPECT_EQ(global.last_world, 3);
+}
+
+TEST_F(LevelSelect, EachEntranceIsOpenGroundInsideItsWorld) {
+  struct Case {
+    double last_world, tutorial;
+  };
+  const Case cases[] = {{1, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "world " << c.last_world << " tutorial " << c.tutorial);
+    TearDown();
+    SetUp();
+    if (c.tutorial == 1) put("LevelsComplete", "0", 1);
+    global.last_world = c.last_world;
+    enter();
+    const Point2 start = dog_at();
+    // A dog set down inside a wall or a tree would be pushed out of it.
+    for (int i = 0; i < 10; ++i) rt::game_step();
+    const Point2 now = dog_at();
+    EXPECT_NEAR(now.x, start.x, 0.5);
+    EXPECT_NEAR(now.y, start.y, 0.5);
+    EXPECT_EQ(global.last_world, c.last_world) << "the marker met there is its own world's";
+    EXPECT_EQ(rt::room_pending(), -1);
+  }
+}
+
+TEST_F(LevelSelect, ABoughtSectionsGateLetsTheDogIntoItsWorld) {
+  struct Case {
+    int section;
+    std::vector<int> bought_before;
+    double world;  // the marker met beyond the gate
+  };
+  const Case cases[] = {
+      {5, {}, 2},        {4, {5}, 3},          {3, {5, 4}, 4},
+      {2, {5, 4, 3}, 5}, {1, {5, 4, 3, 2}, 6}, {0, {5, 4, 3, 2, 1}, 7},
+      {7, {5}, 2},       {6, {5, 4, 3}, 4},
+  };
+  for (const Case& c : cases) {
+    for (bool buy : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "section " << c.section << (buy ? " bought" : " closed"));
+      TearDown();
+      SetUp();
+      put("LevelsComplete", "0", 1);
+      for (int s : c.bought_before) put("Sections", std::to_string(s), 1);
+      enter();
+      obj_button* b = cost_button(c.section);
+      obj_gate* g = gate_of(c.section);
+      ASSERT_NE(b, nullptr);
+      ASSERT_NE(g, nullptr);
+      ASSERT_EQ(b->label, "Cost");
+      const double bx = b->x, by = b->y, gx = g->x, gy = g->y;
+      const double len = std::hypot(gx - bx, gy - by);
+      const double tx = gx + (gx - bx) / len * 80, ty = gy + (gy - by) / len * 80;
+      global.coins_collected = buy ? b->cost : 0;
+      step_dog_at(bx, by);
+      const double near_world = global.last_world;
+      EXPECT_EQ(b->activated, buy ? 1 : 0);
+      for (int i = 0; i < 30; ++i) rt::game_step();
+      EXPECT_EQ(gate_of(c.section) == nullptr, buy) << "a bought gate sinks away";
+      run_dog_to(tx, ty);
+      const Point2 at = dog_at();
+      // How far past the gate's line, towards the far side, the dog got.
+      const double past = ((at.x - gx) * (gx - bx) + (at.y - gy) * (gy - by)) / len;
+      if (buy) {
+        EXPECT_GT(past, 60);
+        EXPECT_EQ(global.last_world, c.world);
+      } else {
+        EXPECT_LT(past, -8) << "the standing gate holds the dog on the near side";
+        EXPECT_EQ(global.last_world, near_world);
+      }
+    }
+  }
+}
+
+TEST_F(LevelSelect, BeforeTheTutorialTheYardsGatesHoldTheDogByTheTutorial) {
+  enter();
+  EXPECT_EQ(global.tutorial_done, 0);
+  const Point2 start = dog_at();
+  obj_level_port* tutorial = portal(0);
+  ASSERT_NE(tutorial, nullptr);
+  // World 1's first portal and the menus lie beyond the yard's gates.
+  obj_level_port* first = portal(1);
+  run_dog_to(first->x, first->y + 48);
+  EXPECT_GT(dog_at().x, 256) << "held in the yard";
+  run_dog_to(start.x, start.y);
+  obj_button* settings = nullptr;
+  rt::with<obj_button>([&](obj_button& b) {
+    if (b.label == "Settings") settings = &b;
+  });
+  ASSERT_NE(settings, nullptr);
+  run_dog_to(settings->x, settings->y + 40);
+  EXPECT_LT(dog_at().x, 512) << "held in the yard";
+  // The tutorial portal is a short run away.
+  for (int i = 0; i < 120 && rt::room() == rm_level_select; ++i) {
+    const Point2 at = dog_at();
+    const double dx = tutorial->x - at.x, dy = tutorial->y - at.y, d = std::hypot(dx, dy);
+    rt::phys::world().set_velocity(dog_->body, 4 * dx / d, 4 * dy / d);
+    rt::game_step();
+    rt::apply_pending();
+  }
+  EXPECT_EQ(rt::room(), level_room_offset) << "the tutorial's room";
 }
 
 }  // namespace
