@@ -23,7 +23,10 @@ namespace {
 class WorldSetupRoom : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / "pobbel_world_setup_test";
+    // One folder per test: the test runner runs them side by side.
+    root = fs::temp_directory_path() /
+           (std::string("pobbel_world_setup_test_") +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(root / "assets" / "sounds");
     for (const char* n : {"snd_music_1", "snd_music_2", "snd_music_4"})
       write_test_tone(root / "assets" / "sounds" / (std::string(n) + ".wav"), 1.0, 330, 9000);
