@@ -12,6 +12,7 @@
 #include "runtime/render/renderer.hpp"
 #include "runtime/sim_hooks.hpp"
 #include "support/image_compare.hpp"
+#include "support/temp_dir.hpp"
 
 namespace rr = rt::render;
 
@@ -119,7 +120,8 @@ TEST_F(Frame, SimulatorPrintsTheStepsTextsAndTakesItsPicture) {
   std::ostringstream out;
   rt::sim_print_texts(out);
   EXPECT_EQ(out.str(), "text 12 34.5 \"Coins \\\"12\\\"#\\\\#1\"\n");
-  std::string path = (std::filesystem::temp_directory_path() / "pobbel_sim_shot.png").string();
+  testsupport::TempDir tmp("pobbel-sim-shot");
+  std::string path = (tmp / "shot.png").string();
   ASSERT_TRUE(rt::sim_screenshot(path));
   Picture p;
   ASSERT_TRUE(load_picture(path, p));

@@ -11,6 +11,7 @@
 #include "runtime/render/font.hpp"
 #include "runtime/render/renderer.hpp"
 #include "support/image_compare.hpp"
+#include "support/temp_dir.hpp"
 
 namespace rr = rt::render;
 
@@ -308,7 +309,8 @@ TEST_F(Scene, TextInEachAlignment) {
 TEST_F(Scene, ScreenshotWritesAPngOfTheWindow) {
   rr::target_reset();
   rr::clear(0x00FF00, 1);
-  std::string path = (std::filesystem::temp_directory_path() / "pobbel_shot_test.png").string();
+  testsupport::TempDir tmp("pobbel-shot");
+  std::string path = (tmp / "shot.png").string();
   ASSERT_TRUE(rr::screenshot(path));
   Picture p;
   ASSERT_TRUE(load_picture(path, p));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/audio/audio.hpp"
+#include "support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 using namespace rt::audio;
@@ -71,10 +72,8 @@ Level listen(int frames = 4410) {
 class Mixer : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("pobbel_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
+    dir = testsupport::make_temp_dir("pobbel-audio");
+    ASSERT_FALSE(dir.empty());
     write_wav(dir / "tone.wav", 1, 1.0);
     write_wav(dir / "tone_stereo.wav", 2, 1.0);
     write_wav(dir / "blip.wav", 1, 0.5);
@@ -254,8 +253,8 @@ TEST_F(Mixer, MissingAndBrokenFilesPlaySilence) {
 
 TEST(MixerSilent, WithoutADeviceTimeStillPasses) {
   shutdown();
-  fs::path dir = fs::temp_directory_path() / "pobbel_audio_silent";
-  fs::create_directories(dir);
+  testsupport::TempDir tmp("pobbel-audio-silent");
+  const fs::path& dir = tmp.path();
   write_wav(dir / "blip.wav", 1, 0.5);
   Sound s = load("snd_blip", (dir / "blip.wav").string(), false);
   EXPECT_FALSE(has_device());
@@ -271,7 +270,6 @@ TEST(MixerSilent, WithoutADeviceTimeStillPasses) {
   update();  // the fifteenth step: half a second has played
   EXPECT_FALSE(instance_playing(i));
   unload_all();
-  fs::remove_all(dir);
 }
 
 }  // namespace

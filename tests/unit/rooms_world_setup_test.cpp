@@ -14,6 +14,7 @@
 #include "runtime/audio/audio.hpp"
 #include "runtime/world.hpp"
 #include "support/sound_files.hpp"
+#include "support/temp_dir.hpp"
 #include "world/world_setup.hpp"
 
 namespace fs = std::filesystem;
@@ -23,10 +24,8 @@ namespace {
 class WorldSetupRoom : public ::testing::Test {
  protected:
   void SetUp() override {
-    // One folder per test: the test runner runs them side by side.
-    root = fs::temp_directory_path() /
-           (std::string("pobbel_world_setup_test_") +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = testsupport::make_temp_dir("pobbel-world-setup");
+    ASSERT_FALSE(root.empty());
     fs::create_directories(root / "assets" / "sounds");
     for (const char* n : {"snd_music_1", "snd_music_2", "snd_music_4"})
       write_test_tone(root / "assets" / "sounds" / (std::string(n) + ".wav"), 1.0, 330, 9000);
