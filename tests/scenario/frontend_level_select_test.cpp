@@ -12,6 +12,7 @@
 
 #include "core/controller.hpp"
 #include "core/player.hpp"
+#include "core/start_tables.hpp"
 #include "engine/globals.hpp"
 #include "engine/save_store.hpp"
 #include "frontend/front_rooms.hpp"
@@ -26,6 +27,8 @@
 #include "runtime/services.hpp"
 #include "runtime/world.hpp"
 #include "world/gate.hpp"
+#include "world/walls.hpp"
+#include "world/world_flags.hpp"
 
 namespace fs = std::filesystem;
 
@@ -448,6 +451,28 @@ TEST_F(LevelSelect, BeforeTheTutorialTheYardsGatesHoldTheDogByTheTutorial) {
     rt::apply_pending();
   }
   EXPECT_EQ(rt::room(), level_room_offset) << "the tutorial's room";
+}
+
+TEST_F(LevelSelect, WallsWearTheirWorldsImages) {
+  load_texture_table();
+  enter();
+  std::map<texture, int> by_image;
+  int hedges = 0;
+  rt::with<obj_wall>([&](obj_wall& w) {
+    by_image[w.my_wall] += 1;
+    if (w.my_hedge >= 0.5) {
+      ++hedges;
+      EXPECT_EQ(w.my_wall, world_flags().bck_wall) << "a hedge wears the hedge world's image";
+    }
+    EXPECT_EQ(w.my_texture, w.my_wall);
+  });
+  EXPECT_GT(hedges, 0);
+  for (texture t :
+       {world_flags().bck_wall, world_flags().bck_wall_city, global.txt_stone, global.txt_rock}) {
+    EXPECT_GE(t, 0);
+    EXPECT_GT(by_image[t], 0) << "texture " << t;
+  }
+  EXPECT_EQ(by_image.size(), 4u);
 }
 
 }  // namespace
