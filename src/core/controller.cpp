@@ -250,6 +250,9 @@ void obj_game_startup::alarm_1() {
   const rt::RunOptions& ro = rt::run_options();
   if (ro.start_room >= 0 && ro.start_room < rt::room_count) {
     global.user = std::clamp(ro.start_profile, 0, 4);
+    // A run that starts past the profile select never meets the logo intro;
+    // it counts as seen, as it would be on the way there.
+    if (ro.start_room != rm_profile_select) global.show_intro = 0;
     room_goto_2(ro.start_room);
     return;
   }
