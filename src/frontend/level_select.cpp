@@ -16,7 +16,8 @@ namespace r = rt::render;
 
 // It draws the map's floors, so it draws with the ground, before the shadows.
 RT_TYPE(obj_level_select, obj_par_contr, {.depth = 1000});
-RT_TYPE(obj_level_select_text, obj_par_contr);
+// The world titles float over the map: drawn after the walls and the scenery.
+RT_TYPE(obj_level_select_text, obj_par_contr, {.depth = -1});
 
 Point2 level_select_entrance(double last_world, double tutorial_done, Point2 placed) {
   Point2 p = placed;
