@@ -21,7 +21,7 @@ constexpr double icon_dark = 2236962;
 model icon_quad(double colour) {
   const model m = d3d_model_create_2();
   const model_format f = d3d_model_create_format_2(1, 1, 0);
-  d3d_model_primitive_begin_2(m, prim_triangle_fan, f);
+  d3d_model_primitive_begin_2(m, f, prim_triangle_fan);
   d3d_model_vertex_texture_color_2(m, 8, 8, 0, 1, 1, colour, 1);
   d3d_model_vertex_texture_color_2(m, 0, 8, 0, 0, 1, colour, 1);
   d3d_model_vertex_texture_color_2(m, 0, 0, 0, 0, 0, colour, 1);

@@ -52,7 +52,7 @@ void obj_menu_controller::build_floor(double repeats) {
   const double R = repeats;
   mod_room_floor = d3d_model_create_2();
   const model_format f = d3d_model_create_format_2(1, 1, 0);
-  d3d_model_primitive_begin_2(mod_room_floor, prim_triangle_fan, f);
+  d3d_model_primitive_begin_2(mod_room_floor, f, prim_triangle_fan);
   d3d_model_vertex_texture_color_2(mod_room_floor, 600, 600, 0, R, R, 16777215, 1);
   d3d_model_vertex_texture_color_2(mod_room_floor, -600, 600, 0, 0, R, 16777215, 1);
   d3d_model_vertex_texture_color_2(mod_room_floor, -600, -600, 0, 0, 0, 16777215, 1);

@@ -24,6 +24,7 @@
 #include "runtime/loop.hpp"
 #include "runtime/physics/physics.hpp"
 #include "runtime/platform.hpp"
+#include "runtime/render/mesh.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/room.hpp"
 #include "runtime/services.hpp"
@@ -411,6 +412,29 @@ TEST_F(MenuRooms, ATouchScreenComingOrGoingRebuildsTheRoom) {
 }
 
 // ---- the way back and the room's resources -----------------------------------
+
+// The floor is one textured fan on both kinds of model storage.
+TEST_F(MenuRooms, TheFloorIsOneTexturedFanOnBufferAndLegacyPlatforms) {
+  for (rt::PlatformKind kind : {rt::PlatformKind::linux_desktop, rt::PlatformKind::win8}) {
+    SCOPED_TRACE(rt::platform_kind_name(kind));
+    rt::game_shutdown();
+    rt::platform().kind = kind;
+    enter(rm_settings);
+    auto* s = rt::instance_find<obj_settings>(0);
+    ASSERT_NE(s, nullptr);
+    const rt::render::Mesh* m = rt::render::mesh_get(s->mod_room_floor);
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->prims.size(), 1u);
+    EXPECT_EQ(m->legacy, kind == rt::PlatformKind::win8);
+    if (m->legacy)
+      EXPECT_EQ(m->prims[0].kind, rt::render::kTriangleFan);
+    else
+      EXPECT_TRUE(m->format.texcoord);
+    ASSERT_EQ(m->prims[0].vertices.size(), 4u);
+    EXPECT_FLOAT_EQ(m->prims[0].vertices[0].u, 9.375f);
+    EXPECT_TRUE(m->prims[0].vertices[0].has_texcoord);
+  }
+}
 
 TEST_F(MenuRooms, BackLeadsFromSettingsToTheLevelSelectAndFromAboutToTheProfileSelect) {
   enter(rm_settings);
