@@ -31,7 +31,7 @@ constexpr const char* credits_developer = "Wren Hallowell";
 constexpr const char* credits_music_site = "music.mottlepuff.example";
 constexpr const char* credits_licence_url = "https://creativecommons.org/licenses/by/4.0/";
 
-// The nine pieces we ship, in playing order (assets/music/CREDITS.txt).
+// The nine tracks we ship, in playing order (assets/music/CREDITS.txt).
 // Our titles run long, so the middle four take two lines.
 constexpr const char* credits_tracks[9] = {
     "Clipped and Cheerful", "Sands of Giza",      "Bells in the Snow",
