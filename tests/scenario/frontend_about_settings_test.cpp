@@ -413,6 +413,20 @@ TEST_F(MenuRooms, ATouchScreenComingOrGoingRebuildsTheRoom) {
 
 // ---- the way back and the room's resources -----------------------------------
 
+// The ways in: the profile select's about button and the level select's
+// settings button.
+TEST_F(MenuRooms, TheButtonsThatLeadIn) {
+  enter(rm_profile_select);
+  dog_on("About &#Credits");
+  ASSERT_TRUE(run_until([] { return rt::room() == rm_about; }, 3));
+  ASSERT_NE(rt::instance_find<obj_about_text>(0), nullptr);
+  room_goto_2(rm_level_select);
+  ASSERT_TRUE(run_until([] { return rt::room() == rm_level_select; }, 3));
+  dog_on("Settings");
+  ASSERT_TRUE(run_until([] { return rt::room() == rm_settings; }, 3));
+  EXPECT_NE(button("FX#Medium"), nullptr);
+}
+
 // The floor is one textured fan on both kinds of model storage.
 TEST_F(MenuRooms, TheFloorIsOneTexturedFanOnBufferAndLegacyPlatforms) {
   for (rt::PlatformKind kind : {rt::PlatformKind::linux_desktop, rt::PlatformKind::win8}) {
