@@ -19,9 +19,10 @@
 
 namespace r = rt::render;
 
-// It draws the room's floor, so it draws with the ground, before the shadows.
+// It draws the room's floor, so it draws with the ground, before the shadows;
+// the sign floats over everything else.
 RT_TYPE(obj_room_facts, obj_par_contr, {.depth = 1000});
-RT_TYPE(obj_room_facts_text, obj_par_contr);
+RT_TYPE(obj_room_facts_text, obj_par_contr, {.depth = -1});
 
 namespace {
 

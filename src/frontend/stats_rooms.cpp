@@ -16,11 +16,11 @@
 namespace r = rt::render;
 
 // The controllers draw the room's floor, so they draw with the ground,
-// before the shadows.
+// before the shadows; the signs float over everything else.
 RT_TYPE(obj_stats, obj_par_contr, {.depth = 1000});
-RT_TYPE(obj_stats_text, obj_par_contr);
+RT_TYPE(obj_stats_text, obj_par_contr, {.depth = -1});
 RT_TYPE(obj_challenges, obj_par_contr, {.depth = 1000});
-RT_TYPE(obj_challenges_text, obj_par_contr);
+RT_TYPE(obj_challenges_text, obj_par_contr, {.depth = -1});
 
 namespace {
 
