@@ -654,6 +654,23 @@ void check_level_select(const RoomData& room, std::vector<std::string>& errors) 
     c.at(players[0], "the dog's starts are not on open ground");
 }
 
+void check_profile_room(const RoomData& room, std::vector<std::string>& errors) {
+  Ctx c{room, errors};
+  const std::vector<std::size_t> players = of_type(room, {"obj_player"}, false);
+  if (players.size() != 1) {
+    c.top("expected one obj_player start");
+    return;
+  }
+  SelectMap map(room);
+  const rt::Placement& dog = room.record.placements[players[0]];
+  if (!map.open_ground(dog.x, dog.y)) c.at(players[0], "the dog starts inside something solid");
+  map.fill(dog.x, dog.y, {});
+  for (std::size_t i : of_type(room, {"obj_button", "obj_profile_port"}, false)) {
+    const rt::Placement& p = room.record.placements[i];
+    if (!map.reached(p.x, p.y)) c.at(i, p.type + " cannot be reached from the dog's start");
+  }
+}
+
 void check_level_room(const RoomData& room, const LevelRecord& rec,
                       std::vector<std::string>& errors) {
   Ctx c{room, errors};
@@ -704,6 +721,8 @@ bool check_room(const RoomData& room, bool strict, std::vector<std::string>& err
     check_level_room(room, *level_record(n), errors);
   else if (room.record.name == "rm_level_select")
     check_level_select(room, errors);
+  else if (room.record.name == "rm_profile_select" || room.record.name == "rm_delete_profile")
+    check_profile_room(room, errors);
   else if (!of_type(room, {"obj_player"}, false).empty())
     check_reachability(room, errors);
   return errors.size() == before;

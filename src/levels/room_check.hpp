@@ -27,6 +27,9 @@ void check_reachability(const RoomData& room, std::vector<std::string>& errors);
 // entrances lie on open ground inside their own world's marker.
 void check_level_select(const RoomData& room, std::vector<std::string>& errors);
 
+// The profile rooms: every button and portal within reach of the dog's start.
+void check_profile_room(const RoomData& room, std::vector<std::string>& errors);
+
 // Checks any room file: a level room against its record; every room for
 // placements of types this build does not know (warnings when `strict` is
 // false). Returns false when an error was added.

@@ -1,0 +1,87 @@
+// The room check of the menu rooms finds the faults of a map: worlds open
+// out of turn, a gate that closes nothing, an entrance in a tree, a marker
+// that misses its entrance, a button behind scenery.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "levels/room_check.hpp"
+
+namespace {
+
+std::string read_room(const std::string& name) {
+  std::ifstream f(std::string(POBBEL_SOURCE_ROOT) + "/data/rooms/" + name + ".txt");
+  std::ostringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+std::vector<std::string> check_text(const std::string& text) {
+  levels::RoomData d;
+  std::string error;
+  EXPECT_TRUE(levels::parse_room(text, "rm.txt", d, error)) << error;
+  std::vector<std::string> errors, warnings;
+  levels::check_room(d, false, errors, warnings);
+  return errors;
+}
+
+std::string replace(std::string s, const std::string& from, const std::string& to) {
+  const std::size_t at = s.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) s.replace(at, from.size(), to);
+  return s;
+}
+
+struct Fault {
+  const char* name;
+  const char* from;
+  const char* to;
+  const char* message;
+};
+
+TEST(MenuRoomsCheck, TheLevelSelectsMapFollowsItsSections) {
+  const std::string room = read_room("rm_level_select");
+  ASSERT_FALSE(room.empty());
+  EXPECT_EQ(check_text(room), std::vector<std::string>{});
+  const Fault faults[] = {
+      {"a tutorial gate missing", "obj_gate 272 688 angle=90 : section_id=8 gate_id=-1\n", "",
+       "before the tutorial the dog reaches the portals of worlds 0 1"},
+      {"the snow's gate missing", "obj_gate 640 784 : section_id=4 gate_id=-1\n", "",
+       "with sections 8 open the dog reaches worlds 0 1 3; expected 0 1"},
+      {"two gates of one section swapped", "obj_gate 880 640 angle=90 : section_id=2",
+       "obj_gate 880 640 angle=90 : section_id=1", "expected 0 1 2 3 4"},
+      {"a corner's gate in the wrong section", "obj_gate 1376 1360 : section_id=6",
+       "obj_gate 1376 1360 : section_id=3", "buying section 6 opens no way"},
+      {"a marker that misses its entrance", "obj_last_world 896 496 scale=17,8.5",
+       "obj_last_world 896 496 scale=5,2", "the entrance of world 5 (1088, 624) lies outside"},
+      {"a tree on an entrance", "obj_pine_tree 504 960\n",
+       "obj_pine_tree 504 960\nobj_tree 640 1040\n",
+       "the entrance of world 3 (640, 1040) is not on open ground"},
+      {"a portal beyond the room", "obj_level_port 384 568 ", "obj_level_port 384 1900 ",
+       "stands outside the room"},
+      {"a price changed", "cost=200 section_id=3", "cost=20 section_id=3",
+       "another price or prerequisite"},
+  };
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(f.name);
+    const std::vector<std::string> errors = check_text(replace(room, f.from, f.to));
+    bool found = false;
+    for (const std::string& e : errors) found |= e.find(f.message) != std::string::npos;
+    EXPECT_TRUE(found) << (errors.empty() ? std::string("no fault found") : errors[0]);
+  }
+}
+
+TEST(MenuRoomsCheck, TheProfileRoomsKeepEveryButtonAndPortalInReach) {
+  for (const char* name : {"rm_profile_select", "rm_delete_profile"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(check_text(read_room(name)), std::vector<std::string>{});
+  }
+  const std::string room = read_room("rm_profile_select");
+  const std::vector<std::string> errors =
+      check_text(replace(room, "obj_big_rock 216 640 body_off", "obj_big_rock 300 520"));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("obj_button cannot be reached"), std::string::npos) << errors[0];
+}
+
+}  // namespace
