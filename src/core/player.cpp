@@ -149,6 +149,7 @@ void obj_player::step() {
   if (global.pause == 1) return;
   scr_player_ground_effects(*this);
   scr_player_wake(*this);
+  scr_player_whirlpools(*this);
   if (scr_player_pickups(*this)) scr_player_buttons(*this);
 }
 

@@ -56,6 +56,8 @@ obj_player* player();
 void scr_player_ground_effects(obj_player& p);
 // Wake rings behind the dog on the beach water (player_wake.cpp).
 void scr_player_wake(obj_player& p);
+// The whirlpools' pull (player_hazards.cpp).
+void scr_player_whirlpools(obj_player& p);
 
 // The lift of the body and front legs over the back legs.
 inline constexpr double dog_lift = 3.15;

@@ -315,11 +315,18 @@ void obj_beach::room_start() {
   d3d_legacy_model_free(global.mod_wave);
   global.mod_water_ripple = d3d_create_floor(-16, -16, 0, 16, 16, 0, 1, 1, white, -1);
   global.mod_wave = d3d_create_floor(-16, -16, 0, 16, 16, 0, 1, 1, white, -1);
+  // The two discs of every whirlpool in the room.
+  d3d_model_destroy_2(global.mod_whirlpool);
+  d3d_model_destroy_2(global.mod_whirlpool_2);
+  global.mod_whirlpool = d3d_create_floor(-70, -70, 0, 70, 70, 0, 1, 1, white, 1);
+  global.mod_whirlpool_2 = d3d_create_floor(-50, -50, 0, 50, 50, 0, 1, 1, white, 1);
 }
 void obj_beach::room_end() {
   obj_world_setup::room_end();
   d3d_legacy_model_free(global.mod_water_ripple);
   d3d_legacy_model_free(global.mod_wave);
+  d3d_model_destroy_2(global.mod_whirlpool);
+  d3d_model_destroy_2(global.mod_whirlpool_2);
 }
 
 const WorldInfo& obj_forest::info() const {
