@@ -147,6 +147,7 @@ void obj_player::begin_step() {
 
 void obj_player::step() {
   if (global.pause == 1) return;
+  scr_player_breakables(*this);
   scr_player_ground_effects(*this);
   scr_player_wake(*this);
   scr_player_whirlpools(*this);

@@ -52,7 +52,8 @@ struct obj_player : rt::Entity {
 // The dog of the room, or nullptr when there is none (or it is gone).
 obj_player* player();
 
-// Ground effects, the first stage of the dog's step.
+// Ground effects, the first stage of the dog's step; vases break before them.
+void scr_player_breakables(obj_player& p);
 void scr_player_ground_effects(obj_player& p);
 // Wake rings behind the dog on the beach water (player_wake.cpp).
 void scr_player_wake(obj_player& p);
