@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -473,6 +474,85 @@ TEST_F(LevelSelect, WallsWearTheirWorldsImages) {
     EXPECT_GT(by_image[t], 0) << "texture " << t;
   }
   EXPECT_EQ(by_image.size(), 4u);
+}
+
+// The models each kind of scenery draws; a kind not listed here draws none
+// of the map's own.
+const std::map<std::string, std::vector<model Global::*>>& scenery_models() {
+  static const std::map<std::string, std::vector<model Global::*>> m = {
+      {"obj_tree_trimmed", {&Global::mod_tree_trimmed, &Global::mod_tree_trimmed_dark}},
+      {"obj_tree", {&Global::mod_tree, &Global::mod_tree_dark}},
+      {"obj_birch_tree", {&Global::mod_simple_birch_tree, &Global::mod_simple_birch_tree_dark}},
+      {"obj_pine_tree", {&Global::mod_simple_pine_tree, &Global::mod_simple_pine_tree_dark}},
+      {"obj_palm_tree", {&Global::mod_palm_tree, &Global::mod_palm_tree_dark}},
+      {"obj_bush", {&Global::mod_bush, &Global::mod_bush_dark}},
+      {"obj_corn", {&Global::mod_corn_simple, &Global::mod_corn_simple_dark}},
+      {"obj_vase",
+       {&Global::mod_vase_simple, &Global::mod_vase_simple_dark, &Global::mod_broken_vase}},
+      {"obj_rock_round", {&Global::mod_rock_round}},
+      {"obj_hay_bale",
+       {&Global::mod_hay_bale_round_simple, &Global::mod_hay_bale_round_simple_dark}},
+      {"obj_fire_wood_pile", {&Global::mod_fire_wood_pile_logs, &Global::mod_fire_wood_pile_soot}},
+      {"obj_wood_pile", {&Global::mod_wood_pile}},
+      {"obj_small_shed", {&Global::mod_small_shed}},
+      {"obj_barn", {&Global::mod_barn}},
+      {"obj_police_station", {&Global::mod_police_station}},
+      {"obj_sky_scraper", {&Global::mod_sky_scraper}},
+      {"obj_obelisk", {&Global::mod_obelisk}},
+      {"obj_pyramid",
+       {&Global::mod_pyramid, &Global::mod_pyramid_shadow, &Global::mod_pyramid_shadow_2}},
+      {"obj_big_rock", {&Global::mod_big_rock}},
+      {"obj_small_rocks", {&Global::mod_small_rocks, &Global::mod_small_rocks_dark}},
+      {"obj_star_fish", {&Global::mod_star_fish}},
+      {"obj_flower_patch", {&Global::mod_flowers}},
+      {"obj_patch_of_plants", {&Global::mod_patch_of_plants}},
+      {"obj_brick_road", {&Global::mod_brick_road}},
+  };
+  return m;
+}
+
+TEST_F(LevelSelect, TheMenuRoomsBuildTheModelsOfTheirScenery) {
+  // Kinds that draw no scenery model of the room's own.
+  const std::set<std::string> plain = {"obj_level_select",
+                                       "obj_level_select_text",
+                                       "obj_hud",
+                                       "obj_player",
+                                       "obj_level_port",
+                                       "obj_last_world",
+                                       "obj_gate",
+                                       "obj_button",
+                                       "obj_scroll",
+                                       "obj_wall",
+                                       "obj_profile_select",
+                                       "obj_profile_select_text",
+                                       "obj_backup_hud",
+                                       "obj_profile_port",
+                                       "obj_intro",
+                                       "obj_player_hit_box",
+                                       "obj_shadows",
+                                       "obj_rect_shadow",
+                                       "obj_sparkle"};
+  put("LevelsComplete", "0", 1);
+  for (int room : {rm_level_select, rm_profile_select, rm_delete_profile}) {
+    SCOPED_TRACE(room);
+    rt::game_begin();
+    rt::room_goto(room);
+    rt::apply_pending();
+    ASSERT_EQ(rt::room(), room);
+    std::set<std::string> kinds;
+    for (rt::Entity* e : rt::world().instances())
+      if (e->alive()) kinds.insert(e->object_index->name);
+    for (const std::string& k : kinds) {
+      if (plain.count(k)) continue;
+      auto it = scenery_models().find(k);
+      if (it == scenery_models().end()) {
+        ADD_FAILURE() << k << " stands in the room but draws no model the room builds";
+        continue;
+      }
+      for (model Global::*m : it->second) EXPECT_GE(global.*m, 0) << k;
+    }
+    rt::game_shutdown();
+  }
 }
 
 }  // namespace
