@@ -328,6 +328,29 @@ TEST_F(Breakables, RunningIntoAPostWobblesItAndTheWobbleDiesDown) {
   EXPECT_EQ(p->bounce_y, 0);
 }
 
+TEST_F(Breakables, APostInTheSeaRipplesWhenBumped) {
+  const rt::TypeInfo* ripple = rt::type_by_name("obj_water_ripple");
+  ASSERT_NE(ripple, nullptr);
+  place("obj_fence_post", dog_x + 26, dog_y);
+  begin();
+  global.is_beach = 1;  // as a beach room's start leaves it
+  auto* p = first<obj_fence_post>();
+  dog().set_phy_velocity(6, 0);
+  step();
+  // The first bump: a ripple and an extra one, then a pause for extras.
+  EXPECT_EQ(rt::world().count(ripple), 2);
+  EXPECT_EQ(p->water_ripple, 29);
+  dog().set_phy_position(dog_x - 60, dog_y);
+  dog().set_phy_velocity(0, 0);
+  steps(3);
+  EXPECT_EQ(rt::world().count(ripple), 2);
+  dog().set_phy_position(dog_x, dog_y);
+  dog().set_phy_velocity(6, 0);
+  step();
+  EXPECT_EQ(rt::world().count(ripple), 3) << "no extra within 30 steps";
+  global.is_beach = 0;
+}
+
 TEST_F(Breakables, WhilePausedAPostNeitherWobblesNorSwitches) {
   place("obj_fence_post", dog_x + 100, dog_y);
   begin();
@@ -454,6 +477,17 @@ TEST_F(Breakables, ARockTooBigStaysInTheMouth) {
   EXPECT_TRUE(phys().active(rock->body));
   EXPECT_LT(std::fabs(rock->phy_x() - 300), 2.01) << "drawn back to the centre";
   EXPECT_EQ(rock->depth, 2);
+}
+
+TEST_F(Breakables, TheWorldsHolesTakeRocksToo) {
+  dog_type_alias("obj_hole", nullptr);
+  ASSERT_NE(rt::type_by_name("obj_hole"), nullptr);
+  place("obj_hole", 300, 300);
+  place("obj_rock_round", 304, 302);
+  begin();
+  const int id = first<obj_rock_round>()->id;
+  for (int i = 0; i < 90; ++i) step();
+  EXPECT_FALSE(rt::instance_exists(id));
 }
 
 TEST_F(Breakables, ARockBesideAHoleOnlyOverlapsItsRim) {
