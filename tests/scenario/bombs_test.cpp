@@ -126,6 +126,24 @@ TEST_F(Bombs, APileShakesAtAnySpeedButThrowsABombOnlyAboveSix) {
   EXPECT_EQ(count<obj_bomb>(), 2);
 }
 
+TEST_F(Bombs, OnTheBeachAPileThrowsRipplesAndAnExtraOneEveryThirtySteps) {
+  place("obj_bomb_pile 300 300\n");
+  begin();
+  global.is_beach = 1;
+  const rt::TypeInfo* ripple = rt::type_by_name("obj_water_ripple");
+  ASSERT_NE(ripple, nullptr);
+  auto ripples = [&] { return rt::world().count(ripple); };
+  obj_bomb_pile& pile = *nth<obj_bomb_pile>();
+  run_into_pile(3);
+  EXPECT_EQ(ripples(), 2);
+  EXPECT_EQ(pile.water_ripple, 29);
+  run_into_pile(3);
+  EXPECT_EQ(ripples(), 3);
+  global.is_beach = 0;
+  run_into_pile(3);
+  EXPECT_EQ(ripples(), 3);
+}
+
 TEST_F(Bombs, AThrownBombSlidesOutThenRollsAndItsFuseRunsFromTheStart) {
   place("obj_bomb_pile 300 300 : point=0\n");
   dog_x = 100;
