@@ -6,7 +6,11 @@
 // drag, the challenge counters, and the dog killed only near the centre.
 #include "world/bombs.hpp"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "core/hitbox.hpp"
@@ -15,7 +19,11 @@
 #include "engine/stats.hpp"
 #include "levels/room_data.hpp"
 #include "runtime/audio/audio.hpp"
+#include "runtime/files/base64.hpp"
+#include "runtime/files/files.hpp"
+#include "runtime/options.hpp"
 #include "runtime/random.hpp"
+#include "runtime/sim.hpp"
 #include "scenario/dog_test_room.hpp"
 #include "world/breakables.hpp"
 #include "world/plants.hpp"
@@ -416,6 +424,108 @@ TEST_F(Blast, TheDogDiesNearTheCentreButSurvivesAtTheEdge) {
   EXPECT_TRUE(killed(66));
   EXPECT_FALSE(killed(70));
   EXPECT_FALSE(killed(30, true));
+}
+
+// ---- in a real level, through the controller and its cards ----
+
+constexpr int kLevelRoom = 12;  // level 1
+
+void place_bomb_level() {
+  rt::RoomRecord& r = rt::rooms()[kLevelRoom];
+  r.hook = nullptr;
+  auto put = [&](const char* type, double x, double y, std::vector<rt::Setting> s = {}) {
+    rt::Placement p;
+    p.type = type;
+    p.x = x;
+    p.y = y;
+    p.settings = std::move(s);
+    r.placements.push_back(std::move(p));
+  };
+  r.placements.clear();
+  put("obj_grass", 0, 0);
+  put("obj_couch", 400, 100, {{"level", 1}});
+  put("obj_player", 200, 400);
+  put("obj_bomb", 300, 400);
+}
+
+class BombUnderCards : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { rt::add_game_setup(place_bomb_level); }
+  void SetUp() override {
+    rt::rooms_reset();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("pobbel_bombs_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    rt::set_save_dir_override(dir_.string());
+    ASSERT_TRUE(
+        rt::files::write_text(save_shared_file, rt::files::base64_encode("[Misc]\nlang=0\n")));
+  }
+  void TearDown() override {
+    rt::set_save_dir_override("");
+    std::filesystem::remove_all(dir_);
+    rt::audio::stop_all();
+  }
+  // The game from its start into the level for `steps` steps; the bomb.
+  obj_bomb* run(long steps, const std::string& script) {
+    rt::audio::stop_all();
+    rt::SimOptions o;
+    std::string error;
+    EXPECT_TRUE(rt::sim_parse_args(
+        {"--save-dir", dir_.string(), "--room", std::to_string(kLevelRoom), "--profile", "1",
+         "--steps", std::to_string(steps), "--platform", "linux"},
+        o, error))
+        << error;
+    o.input_text = script;
+    std::ostringstream out, err;
+    EXPECT_EQ(rt::sim_run(o, out, err), 0) << err.str();
+    return rt::instance_find<obj_bomb>(0);
+  }
+  static std::string tap_key(int step, int code) {
+    return std::to_string(step) + " key_down " + std::to_string(code) + "\n" +
+           std::to_string(step + 1) + " key_up " + std::to_string(code) + "\n";
+  }
+  static bool fuse_playing() { return rt::audio::is_playing(rt::audio::find("snd_bomb_fuse")); }
+  std::filesystem::path dir_;
+};
+
+// The dog runs into the bomb and lights it; the pause menu parks its fuse
+// and pauses its sound, resuming goes on where it was, and leaving the
+// level silences it.
+TEST_F(BombUnderCards, ThePauseMenuHoldsTheFuseAndTheRoomEndSilencesIt) {
+  std::string script = tap_key(14, 13);  // Enter starts play
+  script += "16 key_down 39\n40 key_up 39\n";
+  obj_bomb* b = run(45, script);
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(b->exploding, 1);
+  ASSERT_GE(b->my_sound, 0);
+  EXPECT_TRUE(rt::audio::instance_playing(b->my_sound));
+  const int lit_left = b->alarm[alarm_fuse];
+  EXPECT_GT(lit_left, 100);
+
+  script += tap_key(45, 80);  // P: the pause menu
+  b = run(70, script);
+  ASSERT_EQ(global.pause, 1);
+  EXPECT_EQ(b->alarm[alarm_fuse], -2);
+  const int parked = b->old_alarm;
+  EXPECT_GT(parked, 0);
+  EXPECT_TRUE(rt::audio::instance_paused(b->my_sound));
+  b = run(90, script);
+  EXPECT_EQ(b->old_alarm, parked);
+
+  script += tap_key(90, 13);  // Resume
+  b = run(100, script);
+  ASSERT_EQ(global.pause, 0);
+  EXPECT_EQ(b->old_alarm, -3);
+  EXPECT_GT(b->alarm[alarm_fuse], parked - 10);
+  EXPECT_FALSE(rt::audio::instance_paused(b->my_sound));
+
+  // The pause menu, down to "Exit Level", Enter: off to the level select.
+  script += tap_key(100, 80) + tap_key(116, 40) + tap_key(119, 40) + tap_key(130, 13);
+  run(136, script);
+  EXPECT_EQ(rt::room(), rm_level_select);
+  EXPECT_FALSE(fuse_playing());
 }
 
 }  // namespace
