@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "runtime/room.hpp"
 #include "runtime/sim.hpp"
 #include "runtime/world.hpp"
+#include "world/sparkle.hpp"
 
 namespace fs = std::filesystem;
 namespace rr = rt::render;
@@ -232,6 +234,32 @@ TEST_F(StatsFactsRooms, LeavingFreesTheModelsAndEnteringAgainRebuildsThem) {
   EXPECT_EQ(global.txt_hole, hole) << "the hole image comes back";
   EXPECT_EQ(global.mod_pyramid, -1);
   EXPECT_GE(global.mod_corn_simple_dark, 0);
+}
+
+// Every placed thing draws a model its room's controller built: a model the
+// room forgot would leave it invisible.
+TEST_F(StatsFactsRooms, EveryThingPlacedDrawsAModelTheRoomBuilds) {
+  // What draws no model of the room's own (the pyramid's shadow box only
+  // feeds the shadow map).
+  const std::set<std::string> plain = {
+      "obj_stats_text", "obj_challenges_text", "obj_room_facts_text", "obj_backup_hud",
+      "obj_player",     "obj_player_hit_box",  "obj_shadows",         "obj_rect_shadow"};
+  for (int room : {rm_stats, rm_facts, rm_challenges}) {
+    SCOPED_TRACE(room);
+    enter(room);
+    std::set<std::string> kinds;
+    for (rt::Entity* e : rt::world().instances()) {
+      if (!e->alive() || plain.count(e->object_index->name)) continue;
+      kinds.insert(e->object_index->name);
+      rr::draw_log_clear();
+      // A switch's sparkle shows only while it twinkles.
+      if (auto* sp = dynamic_cast<obj_sparkle*>(e)) sp->sparkle_scale = 1;
+      e->draw();
+      EXPECT_GT(rr::draw_log().model_draws, 0)
+          << e->object_index->name << " at " << e->x << "," << e->y;
+    }
+    EXPECT_GE(kinds.size(), 4u) << "the room has its scenery";
+  }
 }
 
 // Through the whole game: Escape in each room returns to the level select.
