@@ -133,6 +133,14 @@ TEST_F(Holes, AWhirlpoolPullsFromSeventyUnitsAndTwoPullsAddUp) {
   const double at35 = pull_x(335, 300);
   const double at70 = pull_x(370, 300);
   EXPECT_NEAR(at70 / at35, (1 + 1.0) / (1 + 0.5), 1e-3);
+  // 35 units off: a force of 7.5, about 0.59 units a step in one step.
+  EXPECT_NEAR(at35, -7.5 * 0.0784, 0.02);
+  // Straight below the centre: pulled up only.
+  dog().set_phy_position(300, 335);
+  dog().set_phy_velocity(0, 0);
+  step();
+  EXPECT_EQ(dog().phy_vx(), 0);
+  EXPECT_NEAR(dog().phy_vy(), at35, 1e-9);
   // Across the centre the pull turns round.
   EXPECT_GT(pull_x(265, 300), 0);
   end_room();
