@@ -10,6 +10,7 @@
 #include "engine/render_state.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/room.hpp"
+#include "world/beach.hpp"
 #include "world/world_flags.hpp"
 
 namespace {
@@ -299,6 +300,8 @@ const WorldInfo& obj_beach::info() const {
 }
 void obj_beach::create() {
   obj_world_setup::create();
+  img_index = 0;
+  depth = beach_water_depth;
   if (const rt::TypeInfo* t = rt::type_by_name("obj_beach_sand")) rt::instance_create(x, y, *t);
 }
 void obj_beach::set_images() {
@@ -306,6 +309,7 @@ void obj_beach::set_images() {
 }
 void obj_beach::room_start() {
   obj_world_setup::room_start();
+  beach_water_build(*this);
   // The beach's ground is the floor-quad builder's square.
   d3d_model_destroy_2(mod_room_floor);
   const double r = info().repeat;
@@ -322,6 +326,7 @@ void obj_beach::room_start() {
   global.mod_whirlpool_2 = d3d_create_floor(-50, -50, 0, 50, 50, 0, 1, 1, white, 1);
 }
 void obj_beach::room_end() {
+  beach_water_free(*this);
   obj_world_setup::room_end();
   d3d_legacy_model_free(global.mod_water_ripple);
   d3d_legacy_model_free(global.mod_wave);

@@ -66,7 +66,11 @@ struct obj_beach : obj_world_setup {
   void set_images() override;
   void room_start() override;
   void room_end() override;
-  void draw() override {}  // obj_beach_sand draws the ground
+  // The water frame and the mist; obj_beach_sand draws the sea floor.
+  void step() override;
+  void draw() override;
+  int img_index = 0;
+  model mod_room_floor_water = -1;
 };
 struct obj_forest : obj_world_setup {
   const WorldInfo& info() const override;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/globals.hpp"
 #include "levels/room_data.hpp"
@@ -37,6 +38,14 @@ void load_textures() {
                                                     "/assets/textures/" + e[i].name + ".png"))
                .first;
     static_cast<GlobalTextures&>(global).*(e[i].member) = it->second;
+  }
+  // The beach's water frames.
+  static std::vector<texture> water;
+  for (int f = 0; f < 17; ++f) {
+    if (static_cast<int>(water.size()) <= f)
+      water.push_back(rr::texture_load(std::string(POBBEL_SOURCE_ROOT) +
+                                       "/assets/textures/spr_water_" + std::to_string(f) + ".png"));
+    global.txt_water[f] = water[f];
   }
 }
 

@@ -41,24 +41,19 @@ struct WaterReg {
   }
 } water_reg;
 
-// Mist layers: white clouds with soft alpha, tiling.
-bool mist(const std::string& path, uint32_t seed, RGBA tint, double density) {
-  Image im(256, 256);
-  Noise n(seed);
-  for (int y = 0; y < 256; ++y)
-    for (int x = 0; x < 256; ++x) {
-      double v = n.fractal(x / 64.0, y / 64.0, 4, 4);
-      double a = std::clamp((v - 0.5 + density) * 1.8, 0.0, 1.0);
-      RGBA c = tint;
-      c.a = uint8_t(std::lround(a * 200));
-      im.set(x, y, c);
-    }
+// Mist layers. The game's mist sheets sample one texel, so each layer is
+// one flat colour; its faint alpha adds up over the eleven stacked sheets.
+bool mist(const std::string& path, RGBA tint, int alpha) {
+  Image im(16, 16);
+  tint.a = uint8_t(alpha);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) im.set(x, y, tint);
   return save(im, path);
 }
 ASSETGEN_REGISTER({"textures/txt_snow_fog.png", "snow fog layer", "base",
-                   [](const std::string& p) { return mist(p, 211, rgb(0xF4F8FF), 0.05); }});
+                   [](const std::string& p) { return mist(p, rgb(0xF4F8FF), 20); }});
 ASSETGEN_REGISTER({"textures/txt_water_fog.png", "sea mist layer", "base",
-                   [](const std::string& p) { return mist(p, 212, rgb(0xE4F4FF), 0.0); }});
+                   [](const std::string& p) { return mist(p, rgb(0xE4F4FF), 12); }});
 
 bool snow_flakes(const std::string& path) {
   Image im(256, 256);
