@@ -15,6 +15,7 @@
 #include "levels/rooms_install.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/path_files.hpp"
+#include "runtime/platform.hpp"
 #include "runtime/random.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/room.hpp"
@@ -167,6 +168,26 @@ TEST_F(WeatherRoom, TheSeaShowsItsWaterFramesInTurn) {
   for (int i = 0; i < 8; ++i) rt::game_step();
   EXPECT_EQ(b->img_index, 0);
   EXPECT_TRUE(matches_reference(draw_room(320, 240), "weather_beach", CompareTolerance{8, 0.002}));
+}
+
+TEST_F(WeatherRoom, EveryPlatformHasTheGamesShaderBackAfterTheFlakes) {
+  // Android and macOS unbind it around the planes and bind it again.
+  enter(kSnow);
+  obj_snow_falling* s = rt::instance_find<obj_snow_falling>(0);
+  ASSERT_NE(s, nullptr);
+  rr::target_set(target);
+  for (rt::PlatformKind k : {rt::PlatformKind::linux_desktop, rt::PlatformKind::windows,
+                             rt::PlatformKind::macos, rt::PlatformKind::android}) {
+    rt::platform().kind = k;
+    shader_set_2(shd_normal);
+    set_shader_values();
+    s->draw();
+    EXPECT_EQ(rr::shader_current(), shd_normal) << rt::platform_kind_name(k);
+    EXPECT_EQ(global.shader_input_cur, shader_mode_for_state()) << rt::platform_kind_name(k);
+  }
+  shader_set_2(-1);
+  rr::target_reset();
+  rt::platform_reset();
 }
 
 }  // namespace
