@@ -208,21 +208,6 @@ struct Rect {
   double l, t, r, b;
 };
 
-Rect footprint(const rt::Placement& p) {
-  const double w = 32 * p.xscale, h = 32 * p.yscale;
-  const double a = p.angle * M_PI / 180.0;
-  const double ca = std::cos(a), sa = std::sin(a);
-  // The entity's own x axis turned counter-clockwise on screen (y down).
-  const double cx[4] = {0, w, w, 0}, cy[4] = {0, 0, h, h};
-  Rect r{1e300, 1e300, -1e300, -1e300};
-  for (int i = 0; i < 4; ++i) {
-    const double x = p.x + cx[i] * ca + cy[i] * sa;
-    const double y = p.y - cx[i] * sa + cy[i] * ca;
-    r.l = std::min(r.l, x), r.r = std::max(r.r, x), r.t = std::min(r.t, y), r.b = std::max(r.b, y);
-  }
-  return r;
-}
-
 }  // namespace
 
 bool has_setting(const rt::Placement& p, const char* field) {
@@ -240,6 +225,65 @@ double placed_value(const rt::Placement& p, const char* field, double fallback, 
   }
   return v;
 }
+
+namespace {
+
+// The box a placed instance stands on: its type's body (scaled and turned
+// with it), else its mask; false when it has neither.
+bool solid_box(const rt::Placement& p, rt::Box& out) {
+  const rt::TypeInfo* t = rt::type_by_name(p.type);
+  if (!t) return false;
+  if (p.type == "obj_wall" || p.type == "obj_invisible_wall" || !t->body) {
+    if (t->mask.none) return false;
+    out = t->mask.place(p.x, p.y, p.xscale, p.yscale, p.angle).bounds();
+    return true;
+  }
+  bool any = false;
+  for (const rt::phys::Shape& s : t->body->shapes) {
+    double l, tp, r, bt;
+    if (s.kind == rt::phys::ShapeKind::polygon && s.points.size() >= 2) {
+      l = r = s.points[0], tp = bt = s.points[1];
+      for (std::size_t k = 0; k + 1 < s.points.size(); k += 2) {
+        l = std::min(l, s.points[k]), r = std::max(r, s.points[k]);
+        tp = std::min(tp, s.points[k + 1]), bt = std::max(bt, s.points[k + 1]);
+      }
+    } else {
+      const double hw = s.kind == rt::phys::ShapeKind::circle ? s.radius : s.half_w;
+      const double hh = s.kind == rt::phys::ShapeKind::circle ? s.radius : s.half_h;
+      l = s.off_x - hw, r = s.off_x + hw, tp = s.off_y - hh, bt = s.off_y + hh;
+    }
+    const rt::Mask m = rt::Mask::rect(l * p.xscale, tp * p.yscale, r * p.xscale, bt * p.yscale);
+    rt::Box b = m.place(p.x, p.y, 1, 1, p.angle).bounds();
+    if (!any) out = b;
+    out.left = std::min(out.left, b.left), out.top = std::min(out.top, b.top);
+    out.right = std::max(out.right, b.right), out.bottom = std::max(out.bottom, b.bottom);
+    any = true;
+  }
+  return any;
+}
+
+// Whether placement i stands in the dog's way for the whole visit (walls, the
+// wall family, static scenery; not gates, wall holes or bodies switched off),
+// and the box it takes.
+bool standing_solid(const RoomData& room, std::size_t i, rt::Box& out) {
+  const rt::Placement& p = room.record.placements[i];
+  if (!exists_in(p, false) || p.type == "obj_gate" || p.type == "obj_wall_hole") return false;
+  if (i < room.sources.size() && room.sources[i].body_off) return false;
+  const rt::TypeInfo* t = rt::type_by_name(p.type);
+  const rt::TypeInfo* wall = rt::type_by_name("obj_par_wall");
+  if (!t) return false;
+  if (!wall || !t->is(*wall)) {
+    // Solid scenery outside the wall family: a static body of its own.
+    if (!t->body || t->body->kind != rt::phys::BodyKind::static_body || t->body->sensor)
+      return false;
+  }
+  if (t->body && t->body->kind != rt::phys::BodyKind::static_body) return false;
+  // Beyond the room's edge a member of the wall family loses its body.
+  if (p.x < 0 || p.y < 0 || p.x > room.record.width || p.y > room.record.height) return false;
+  return solid_box(p, out);
+}
+
+}  // namespace
 
 void check_reachability(const RoomData& room, std::vector<std::string>& errors) {
   Ctx c{room, errors};
@@ -270,12 +314,8 @@ void check_reachability(const RoomData& room, std::vector<std::string>& errors) 
       }
   };
   for (std::size_t i = 0; i < P.size(); ++i) {
-    const rt::Placement& p = P[i];
-    if (p.type != "obj_wall" && p.type != "obj_invisible_wall") continue;
-    if (!exists_in(p, false) || (i < room.sources.size() && room.sources[i].body_off)) continue;
-    // Beyond the room's edge a wall loses its body at room start.
-    if (p.x < 0 || p.y < 0 || p.x > W || p.y > H) continue;
-    stamp(footprint(p), wall, 1);
+    rt::Box b;
+    if (standing_solid(room, i, b)) stamp(Rect{b.left, b.top, b.right, b.bottom}, wall, 1);
   }
   std::vector<std::size_t> gates = of_type(room, {"obj_gate"}, false);
   std::vector<std::size_t> switches = of_type(room, {"obj_switch"}, false);
@@ -297,8 +337,11 @@ void check_reachability(const RoomData& room, std::vector<std::string>& errors) 
   for (;;) {
     std::vector<char> blocked = wall;
     for (std::size_t g : gates)
-      if (!open_ids.count(static_cast<int>(placed_value(P[g], "gate_id", 0, false))))
-        stamp(footprint(P[g]), blocked, 1);
+      if (!open_ids.count(static_cast<int>(placed_value(P[g], "gate_id", 0, false)))) {
+        rt::Box b;
+        if (exists_in(P[g], false) && solid_box(P[g], b))
+          stamp(Rect{b.left, b.top, b.right, b.bottom}, blocked, 1);
+      }
     seen.assign(blocked.size(), 0);
     const rt::Placement& s = P[players[0]];
     int sx = static_cast<int>(std::floor(s.x / cell)),
@@ -342,40 +385,6 @@ namespace {
 
 // ---- the level select: which ways each section's gates close ----
 
-// The box a placed instance stands on: its type's body (scaled and turned
-// with it), else its mask; false when it has neither.
-bool solid_box(const rt::Placement& p, rt::Box& out) {
-  const rt::TypeInfo* t = rt::type_by_name(p.type);
-  if (!t) return false;
-  if (p.type == "obj_wall" || p.type == "obj_invisible_wall" || !t->body) {
-    if (t->mask.none) return false;
-    out = t->mask.place(p.x, p.y, p.xscale, p.yscale, p.angle).bounds();
-    return true;
-  }
-  bool any = false;
-  for (const rt::phys::Shape& s : t->body->shapes) {
-    double l, tp, r, bt;
-    if (s.kind == rt::phys::ShapeKind::polygon && s.points.size() >= 2) {
-      l = r = s.points[0], tp = bt = s.points[1];
-      for (std::size_t k = 0; k + 1 < s.points.size(); k += 2) {
-        l = std::min(l, s.points[k]), r = std::max(r, s.points[k]);
-        tp = std::min(tp, s.points[k + 1]), bt = std::max(bt, s.points[k + 1]);
-      }
-    } else {
-      const double hw = s.kind == rt::phys::ShapeKind::circle ? s.radius : s.half_w;
-      const double hh = s.kind == rt::phys::ShapeKind::circle ? s.radius : s.half_h;
-      l = s.off_x - hw, r = s.off_x + hw, tp = s.off_y - hh, bt = s.off_y + hh;
-    }
-    const rt::Mask m = rt::Mask::rect(l * p.xscale, tp * p.yscale, r * p.xscale, bt * p.yscale);
-    rt::Box b = m.place(p.x, p.y, 1, 1, p.angle).bounds();
-    if (!any) out = b;
-    out.left = std::min(out.left, b.left), out.top = std::min(out.top, b.top);
-    out.right = std::max(out.right, b.right), out.bottom = std::max(out.bottom, b.bottom);
-    any = true;
-  }
-  return any;
-}
-
 std::string placed_text(const rt::Placement& p, const char* field) {
   std::string v;
   for (const rt::Setting& s : p.settings)
@@ -394,22 +403,8 @@ class SelectMap {
     fixed_.assign(static_cast<std::size_t>(nx_) * ny_, 0);
     const auto& P = room.record.placements;
     for (std::size_t i = 0; i < P.size(); ++i) {
-      const rt::Placement& p = P[i];
-      if (!exists_in(p, false) || p.type == "obj_gate") continue;
-      if (i < room.sources.size() && room.sources[i].body_off) continue;
-      const rt::TypeInfo* t = rt::type_by_name(p.type);
-      const rt::TypeInfo* wall = rt::type_by_name("obj_par_wall");
-      if (!t || !wall || !t->is(*wall)) {
-        // Solid scenery outside the wall family: a static body of its own.
-        if (!t || !t->body || t->body->kind != rt::phys::BodyKind::static_body || t->body->sensor)
-          continue;
-      }
-      if (p.type == "obj_wall_hole") continue;  // a lintel over a way through
-      if (t->body && t->body->kind != rt::phys::BodyKind::static_body) continue;
-      // Beyond the room's edge a member of the wall family loses its body.
-      if (p.x < 0 || p.y < 0 || p.x > W_ || p.y > H_) continue;
       rt::Box b;
-      if (solid_box(p, b)) stamp(b, fixed_);
+      if (standing_solid(room, i, b)) stamp(b, fixed_);
     }
   }
 

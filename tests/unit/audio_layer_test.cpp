@@ -15,6 +15,7 @@
 #include "runtime/audio/audio.hpp"
 #include "runtime/random.hpp"
 #include "support/sound_files.hpp"
+#include "support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 
@@ -32,9 +33,8 @@ double level() {
 class AudioLayer : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("pobbel_audio_layer_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    root = testsupport::make_temp_dir("pobbel-audio-layer");
+    ASSERT_FALSE(root.empty());
     fs::create_directories(root / "assets" / "sounds");
     for (const char* n : {"snd_couch", "snd_coin", "snd_music_4"})
       write_test_tone(root / "assets" / "sounds" / (std::string(n) + ".wav"));

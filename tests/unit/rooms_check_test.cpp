@@ -98,7 +98,7 @@ TEST(RoomsCheck, ReachabilityOpensGatesBySwitches) {
       "room rm_test\nsize 320 160\n"
       "obj_player 48 48\n"
       "obj_switch 112 48 : gate_id=%\n"
-      "obj_gate 160 96 : gate_id=1\n"
+      "obj_gate 176 112 angle=90 : gate_id=1\n"
       "grid 32 0 0\nkey # obj_wall\nkey c obj_coin 16 16\n"
       "|##########|\n"
       "|#....#...#|\n"
@@ -110,6 +110,22 @@ TEST(RoomsCheck, ReachabilityOpensGatesBySwitches) {
   auto e = check_text(replace(room, "%", "2"));
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(e[0], "rm.txt:11: obj_coin cannot be reached from the dog's start");
+}
+
+TEST(RoomsCheck, SolidSceneryClosesAWayAndABodyOffDoesNot) {
+  const std::string room =
+      "room rm_test\nsize 320 160\n"
+      "obj_player 48 48\n"
+      "obj_big_rock 176 112%\n"
+      "grid 32 0 0\nkey # obj_wall\nkey c obj_coin 16 16\n"
+      "|##########|\n"
+      "|#....#...#|\n"
+      "|#....#..c#|\n"
+      "|#........#|\n"
+      "|##########|\n"
+      "end\n";
+  EXPECT_TRUE(check_text(replace(room, "%", " body_off")).empty());
+  EXPECT_TRUE(has(check_text(replace(room, "%", "")), "obj_coin cannot be reached"));
 }
 
 }  // namespace
