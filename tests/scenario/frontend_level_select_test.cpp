@@ -531,7 +531,8 @@ TEST_F(LevelSelect, TheMenuRoomsBuildTheModelsOfTheirScenery) {
                                        "obj_player_hit_box",
                                        "obj_shadows",
                                        "obj_rect_shadow",
-                                       "obj_sparkle"};
+                                       "obj_sparkle",
+                                       "obj_arrow"};
   put("LevelsComplete", "0", 1);
   for (int room : {rm_level_select, rm_profile_select, rm_delete_profile}) {
     SCOPED_TRACE(room);

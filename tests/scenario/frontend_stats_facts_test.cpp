@@ -240,10 +240,12 @@ TEST_F(StatsFactsRooms, LeavingFreesTheModelsAndEnteringAgainRebuildsThem) {
 // room forgot would leave it invisible.
 TEST_F(StatsFactsRooms, EveryThingPlacedDrawsAModelTheRoomBuilds) {
   // What draws no model of the room's own (the pyramid's shadow box only
-  // feeds the shadow map).
+  // feeds the shadow map; the pointer marker draws a shared model, and only
+  // while the pointer has sent the dog somewhere).
   const std::set<std::string> plain = {
       "obj_stats_text", "obj_challenges_text", "obj_room_facts_text", "obj_backup_hud",
-      "obj_player",     "obj_player_hit_box",  "obj_shadows",         "obj_rect_shadow"};
+      "obj_player",     "obj_player_hit_box",  "obj_shadows",         "obj_rect_shadow",
+      "obj_arrow"};
   for (int room : {rm_stats, rm_facts, rm_challenges}) {
     SCOPED_TRACE(room);
     enter(room);
