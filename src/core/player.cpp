@@ -151,6 +151,7 @@ void obj_player::step() {
   scr_player_ground_effects(*this);
   scr_player_wake(*this);
   scr_player_whirlpools(*this);
+  scr_player_wind(*this);
   if (scr_player_pickups(*this)) scr_player_buttons(*this);
 }
 

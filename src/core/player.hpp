@@ -59,6 +59,8 @@ void scr_player_ground_effects(obj_player& p);
 void scr_player_wake(obj_player& p);
 // The whirlpools' pull (player_hazards.cpp).
 void scr_player_whirlpools(obj_player& p);
+// The push of the wind puff the dog stands in (player_ground.cpp).
+void scr_player_wind(obj_player& p);
 
 // The lift of the body and front legs over the back legs.
 inline constexpr double dog_lift = 3.15;

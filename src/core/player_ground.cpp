@@ -14,9 +14,11 @@
 #include "engine/save_store.hpp"
 #include "engine/stats.hpp"
 #include "runtime/paths.hpp"
+#include "runtime/physics/physics.hpp"
 #include "runtime/random.hpp"
 #include "runtime/world.hpp"
 #include "world/couch.hpp"
+#include "world/fans.hpp"
 #include "world/plants.hpp"
 
 namespace {
@@ -112,4 +114,18 @@ void scr_player_ground_effects(obj_player& p) {
   if (std::fabs(vy) <= 0.02) vy = 0;
   p.set_phy_velocity(vx, vy);
   plants(p, me, std::hypot(vx, vy));
+}
+
+void scr_player_wind(obj_player& p) {
+  const rt::OrientedBox me = p.shape_at(p.phy_x(), p.phy_y());
+  if (!rt::world().any_overlap_shape(me, &rt::type_of<obj_wind>(), &p)) return;
+  const obj_wind* w = rt::instance_nearest<obj_wind>(p.phy_x(), p.phy_y());
+  if (!w || p.body < 0 || !rt::phys::world().exists(p.body)) return;
+  const double wx = w->vel_x(), wy = w->vel_y();
+  rt::phys::world().apply_force(p.body, p.phy_x(), p.phy_y(), wx / 4, wy / 4);
+  // A fresh or full puff also carries the dog downwind, whatever its steering.
+  if (w->alpha <= 0.25 || wx == 0) return;
+  const double vx = p.phy_vx();
+  const double held = wx < 0 ? std::min(vx, -1.9) : std::max(vx, 1.9);
+  if (held != vx) p.set_phy_velocity(held, p.phy_vy());
 }
