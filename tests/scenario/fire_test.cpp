@@ -230,6 +230,25 @@ TEST_F(Fire, WallsStopFlamesUnlessThePipeLetsThemPass) {
   }
 }
 
+TEST_F(Fire, ARoundRockPutsOutTheFlamesItMeets) {
+  rt::random_set_seed(4);
+  // Near enough for the rock to be awake; out of the jets' reach.
+  dog_x = 450, dog_y = 550;
+  // A rock 40 units right of the pipe, in the jet; the left jet runs free.
+  place("obj_rock_round 552 300\nobj_fire_pipe 512 300\n");
+  begin();
+  double right = 0, left = 1e9;
+  for (int i = 0; i < 30; ++i) {
+    step();
+    rt::with<obj_fire>([&](obj_fire& f) {
+      right = std::max(right, f.x);
+      left = std::min(left, f.x);
+    });
+  }
+  EXPECT_GT(512 - left, 80);
+  EXPECT_LT(right, 552 + 12);
+}
+
 TEST_F(Fire, TheFireSoundFollowsTheBlinkAndStaysSilentWhenEffectsAre) {
   rt::audio::stop_all();
   global.audio_volume = 1;
