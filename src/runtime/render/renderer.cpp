@@ -40,16 +40,31 @@ struct Target {
   int tex = -1;
 };
 
+// A stretch of an arena's vertex or index buffer.
+struct Span {
+  uint32_t start, len;
+};
+
+// Frozen meshes share a few large buffers, so that consecutive model draws
+// can go to GL as one multi-draw under one vertex array.
+struct Arena {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  uint32_t vcap = 0, icap = 0;
+  std::vector<Span> vfree, ifree;  // sorted by start, never touching
+};
+constexpr uint32_t kArenaVertices = 1u << 18;
+constexpr uint32_t kArenaIndices = 1u << 19;
+
 struct GlMesh {
-  GLuint vao = 0, vbo = 0;
+  int arena = -1;
+  uint32_t vfirst = 0, vcount = 0;  // vertices: its own, each once
+  uint32_t ifirst = 0, icount = 0;  // indices: the vertices as written, in order
   struct Range {
     GLenum mode;
-    GLint first;
+    uint32_t first;  // in the arena's index buffer
     GLsizei count;
   };
   std::vector<Range> ranges;  // legacy meshes: one per primitive
-  GLsizei count = 0;
-  bool uses_colour = true, uses_uv = false, uses_normal = false;
 };
 
 // What the shader reads per vertex; every mesh is uploaded in this layout
@@ -63,6 +78,29 @@ struct GpuVertex {
 };
 
 constexpr int kStages = 8;
+
+// What a batched draw reads from the draw records buffer (std140): the
+// matrices and the draw colour, which change from model to model.
+constexpr int kRecordFloats = 16 + 16 + 12 + 4;
+constexpr int kRecordBytes = kRecordFloats * 4;
+constexpr int kMaxBatch = 256;
+constexpr GLsizeiptr kRecordRing = 4 << 20;
+
+struct Program;
+
+// Model draws waiting to go out as one multi-draw; everything that is not
+// in a record is the same for all of them (a change sends them first).
+struct Batch {
+  int count = 0;
+  Program* program = nullptr;
+  GLuint vao = 0;
+  GLenum mode = GL_TRIANGLES;
+  GLuint tex = 0, sampler = 0;
+  GLsizei counts[kMaxBatch];
+  const void* offsets[kMaxBatch];
+  GLint bases[kMaxBatch];
+  float records[kMaxBatch * kRecordFloats];
+};
 
 struct Locations {
   GLint mvp = -1, world = -1, normal = -1, lighting = -1, light_dir = -1, light_col = -1,
@@ -82,6 +120,10 @@ struct Program {
   std::vector<std::pair<std::string, double>> values;
   uint64_t sent_serial = 0;
   int sent_lighting = -1, sent_textured = -1;
+  // Built on the batched vertex stage: reads the matrices and the draw
+  // colour from the draw records instead of plain uniforms.
+  bool batched = false;
+  bool own = false;  // the renderer's own, drawn when no game program is set
 };
 
 struct State {
@@ -120,6 +162,7 @@ struct State {
 
   // GL objects
   std::vector<Program> programs;  // 0 is the renderer's own
+  Program own_fog;                // the renderer's own, while fog is on
   int current_shader = -1;
   std::vector<std::string> uniform_names;  // handles of shader_uniform
   std::vector<std::string> sampler_names;  // a sampler's stage is its index + 1
@@ -129,6 +172,19 @@ struct State {
   GLuint imm_vao = 0, imm_vbo = 0;
   size_t imm_capacity = 0;
   std::vector<GpuVertex> scratch;
+  // Uploads: the vertices once each, the indices that repeat them.
+  std::vector<GpuVertex> unique;
+  std::vector<uint32_t> indices, slots;
+  std::vector<Arena> arenas;
+
+  // Batching: on when the GL offers the draw index to the vertex stage.
+  bool batch_allowed = true;
+  bool can_batch = false;
+  int batch_cap = 1;
+  GLuint records = 0;
+  GLintptr records_offset = 0;
+  GLint records_align = 256;
+  Batch batch;
 
   DrawLog log;
 
@@ -159,6 +215,7 @@ void reset_gl_cache() {
   for (int i = 0; i < kStages; ++i) s.gl.tex[i] = s.gl.sampler[i] = ~0u;
   ++s.serial;
   for (Program& p : s.programs) p.sent_serial = 0, p.sent_lighting = p.sent_textured = -1;
+  s.own_fog.sent_serial = 0, s.own_fog.sent_lighting = s.own_fog.sent_textured = -1;
 }
 
 void use_program(GLuint id) {
@@ -222,34 +279,124 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
-in vec4 v_col;
-in vec4 v_lit_col;
+// The same vertex stage, with the per-model uniforms read from the draw
+// records by the draw's index within a multi-draw.
+std::string batched_vertex_source(const std::string& plain, int cap) {
+  std::string src = plain;
+  auto cut = [&](const char* line) {
+    size_t at = src.find(line);
+    if (at != std::string::npos) src.erase(at, std::strlen(line));
+  };
+  cut("uniform mat4 u_mvp;\n");
+  cut("uniform mat4 u_world;\n");
+  cut("uniform mat3 u_normal;\n");
+  cut("uniform vec4 u_draw_col;\n");
+  std::string head =
+      "#extension GL_ARB_shader_draw_parameters : require\n"
+      "struct pobbel_draw { mat4 mvp; mat4 world; mat3 normal; vec4 draw_col; };\n"
+      "layout(std140) uniform pobbel_draws { pobbel_draw u_draws[" +
+      std::to_string(cap) +
+      "]; };\n"
+      "#define u_mvp u_draws[gl_DrawIDARB].mvp\n"
+      "#define u_world u_draws[gl_DrawIDARB].world\n"
+      "#define u_normal u_draws[gl_DrawIDARB].normal\n"
+      "#define u_draw_col u_draws[gl_DrawIDARB].draw_col\n";
+  size_t eol = src.find('\n');
+  src.insert(eol == std::string::npos ? 0 : eol + 1, head);
+  return src;
+}
+
+// The renderer's own programs hand the fragment stage only what it reads:
+// the colour already lit or not, so fewer values are interpolated. The
+// results are those of the shared vertex stage above. Built once with FOG
+// and once without; the fog switch picks between them.
+const char* kOwnVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec4 a_col;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec3 a_nrm;
+layout(location = 4) in float a_tint;
+uniform mat4 u_mvp;
+uniform mat4 u_world;
+uniform mat3 u_normal;
+uniform vec3 u_light_dir[2];
+uniform vec3 u_light_col[2];
+uniform int u_light_on[2];
+uniform vec3 u_ambient;
+uniform vec4 u_draw_col;
+uniform int u_lighting;
+out vec4 v_c;
+out vec2 v_uv;
+#ifdef FOG
+out vec3 v_wpos;
+#endif
+void main() {
+#ifdef FOG
+  v_wpos = (u_world * vec4(a_pos, 1.0)).xyz;
+#endif
+  gl_Position = u_mvp * vec4(a_pos, 1.0);
+  vec4 col = mix(a_col, u_draw_col, a_tint);
+  if (u_lighting == 1) {
+    vec3 n = u_normal * a_nrm;
+    float len = length(n);
+    vec3 l = u_ambient;
+    if (len > 1e-6) {
+      n /= len;
+      for (int i = 0; i < 2; ++i)
+        if (u_light_on[i] == 1) l += u_light_col[i] * max(0.0, dot(n, -u_light_dir[i]));
+    }
+    v_c = vec4(col.rgb * min(l, vec3(1.0)), col.a);
+  } else {
+    v_c = col;
+  }
+  v_uv = a_uv;
+}
+)";
+
+const char* kOwnFragmentShader = R"(#version 330 core
+in vec4 v_c;
 in vec2 v_uv;
-in vec3 v_wpos;
 uniform sampler2D u_tex;
 uniform int u_textured;
-uniform int u_lighting;
 uniform int u_alpha_test;
 uniform float u_alpha_ref;
-uniform int u_fog;
+#ifdef FOG
+in vec3 v_wpos;
 uniform vec3 u_fog_col;
 uniform float u_fog_start;
 uniform float u_fog_end;
 uniform vec3 u_eye;
+#endif
 out vec4 o_col;
 void main() {
-  vec4 c = u_lighting == 1 ? v_lit_col : v_col;
+  vec4 c = v_c;
   if (u_textured == 1) c *= texture(u_tex, v_uv);
   if (u_alpha_test == 1 && floor(c.a * 255.0 + 0.5) < u_alpha_ref) discard;
-  if (u_fog == 1) {
-    float d = distance(v_wpos, u_eye);
-    float f = clamp((d - u_fog_start) / max(u_fog_end - u_fog_start, 1e-4), 0.0, 1.0);
-    c.rgb = mix(c.rgb, u_fog_col, f);
-  }
+#ifdef FOG
+  float d = distance(v_wpos, u_eye);
+  float f = clamp((d - u_fog_start) / max(u_fog_end - u_fog_start, 1e-4), 0.0, 1.0);
+  c.rgb = mix(c.rgb, u_fog_col, f);
+#endif
   o_col = c;
 }
 )";
+
+// A source with `name` defined, right after its version line.
+std::string with_define(const char* src, const char* name) {
+  std::string s = src;
+  size_t eol = s.find('\n');
+  s.insert(eol == std::string::npos ? 0 : eol + 1, std::string("#define ") + name + " 1\n");
+  return s;
+}
+
+Program own_program(bool fog) {
+  Program own;
+  own.name = fog ? "renderer (fog)" : "renderer";
+  own.own = true;
+  own.vs = fog ? with_define(kOwnVertexShader, "FOG") : kOwnVertexShader;
+  own.fs = fog ? with_define(kOwnFragmentShader, "FOG") : kOwnFragmentShader;
+  return own;
+}
 
 GLuint compile(GLenum kind, const char* src, std::string* log) {
   GLuint sh = glCreateShader(kind);
@@ -265,22 +412,6 @@ GLuint compile(GLenum kind, const char* src, std::string* log) {
     return 0;
   }
   return sh;
-}
-
-void set_attribs_for(const GlMesh* m) {
-  // Attributes a mesh does not hold read the constants set here.
-  if (m && m->uses_colour)
-    glEnableVertexAttribArray(1);
-  else
-    glDisableVertexAttribArray(1);
-  if (m && m->uses_uv)
-    glEnableVertexAttribArray(2);
-  else
-    glDisableVertexAttribArray(2);
-  if (m && m->uses_normal)
-    glEnableVertexAttribArray(3);
-  else
-    glDisableVertexAttribArray(3);
 }
 
 void setup_vao(GLuint vao, GLuint vbo) {
@@ -326,46 +457,157 @@ GpuVertex to_gpu(const Vertex& v, bool legacy) {
   return g;
 }
 
+// First fit; UINT32_MAX when nothing is long enough.
+uint32_t span_take(std::vector<Span>& free, uint32_t n) {
+  for (size_t i = 0; i < free.size(); ++i) {
+    Span& f = free[i];
+    if (f.len < n) continue;
+    uint32_t at = f.start;
+    f.start += n, f.len -= n;
+    if (f.len == 0) free.erase(free.begin() + static_cast<long>(i));
+    return at;
+  }
+  return UINT32_MAX;
+}
+
+void span_give(std::vector<Span>& free, uint32_t start, uint32_t n) {
+  if (n == 0) return;
+  auto it = std::lower_bound(free.begin(), free.end(), start,
+                             [](const Span& f, uint32_t v) { return f.start < v; });
+  it = free.insert(it, Span{start, n});
+  // Join the neighbours it touches.
+  if (it + 1 != free.end() && it->start + it->len == (it + 1)->start) {
+    it->len += (it + 1)->len;
+    free.erase(it + 1);
+  }
+  if (it != free.begin() && (it - 1)->start + (it - 1)->len == it->start) {
+    (it - 1)->len += it->len;
+    free.erase(it);
+  }
+}
+
+int arena_create(uint32_t vcap, uint32_t icap) {
+  State& s = S();
+  Arena a;
+  a.vcap = vcap, a.icap = icap;
+  a.vfree.push_back({0, vcap});
+  a.ifree.push_back({0, icap});
+  glGenVertexArrays(1, &a.vao);
+  glGenBuffers(1, &a.vbo);
+  glGenBuffers(1, &a.ibo);
+  glBindBuffer(GL_ARRAY_BUFFER, a.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vcap) * sizeof(GpuVertex), nullptr,
+               GL_STATIC_DRAW);
+  setup_vao(a.vao, a.vbo);
+  // Every vertex carries every attribute; formats without one hold the
+  // constant a missing attribute would read.
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  glEnableVertexAttribArray(3);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, a.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(icap) * sizeof(uint32_t), nullptr,
+               GL_STATIC_DRAW);
+  s.arenas.push_back(std::move(a));
+  return static_cast<int>(s.arenas.size()) - 1;
+}
+
+void arena_place(GlMesh& gm) {
+  State& s = S();
+  for (size_t i = 0; i <= s.arenas.size(); ++i) {
+    if (i == s.arenas.size())
+      arena_create(std::max(kArenaVertices, gm.vcount), std::max(kArenaIndices, gm.icount));
+    Arena& a = s.arenas[i];
+    uint32_t v = span_take(a.vfree, gm.vcount);
+    if (v == UINT32_MAX) continue;
+    uint32_t k = span_take(a.ifree, gm.icount);
+    if (k == UINT32_MAX) {
+      span_give(a.vfree, v, gm.vcount);
+      continue;
+    }
+    gm.arena = static_cast<int>(i), gm.vfirst = v, gm.ifirst = k;
+    return;
+  }
+}
+
+void flush_models();
+
+void arena_release(GlMesh& gm) {
+  State& s = S();
+  if (gm.arena < 0) return;
+  // Queued draws may still read the stretch about to be handed out again.
+  flush_models();
+  Arena& a = s.arenas[gm.arena];
+  span_give(a.vfree, gm.vfirst, gm.vcount);
+  span_give(a.ifree, gm.ifirst, gm.icount);
+  gm.arena = -1;
+}
+
+// Lays the written vertices out as unique vertices and the indices that
+// repeat them in the written order, so each is shaded once per draw.
+void dedupe_scratch() {
+  State& s = S();
+  s.unique.clear();
+  s.indices.clear();
+  size_t n = s.scratch.size(), cap = 16;
+  while (cap < 2 * n) cap <<= 1;
+  s.slots.assign(cap, UINT32_MAX);
+  for (const GpuVertex& g : s.scratch) {
+    uint64_t h = 1469598103934665603ull;
+    const auto* b = reinterpret_cast<const uint8_t*>(&g);
+    for (size_t i = 0; i < sizeof g; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    size_t k = h & (cap - 1);
+    while (s.slots[k] != UINT32_MAX && std::memcmp(&s.unique[s.slots[k]], &g, sizeof g) != 0)
+      k = (k + 1) & (cap - 1);
+    if (s.slots[k] == UINT32_MAX) {
+      s.slots[k] = static_cast<uint32_t>(s.unique.size());
+      s.unique.push_back(g);
+    }
+    s.indices.push_back(s.slots[k]);
+  }
+}
+
 void upload(Mesh& m) {
   State& s = S();
   auto* gm = static_cast<GlMesh*>(m.backend);
   if (!gm) {
     gm = new GlMesh();
     m.backend = gm;
-    glGenVertexArrays(1, &gm->vao);
-    glGenBuffers(1, &gm->vbo);
-    setup_vao(gm->vao, gm->vbo);
   }
+  arena_release(*gm);
   s.scratch.clear();
   gm->ranges.clear();
   for (const Primitive& p : m.prims) {
-    GLint first = static_cast<GLint>(s.scratch.size());
-    for (const Vertex& v : p.vertices) s.scratch.push_back(to_gpu(v, m.legacy));
+    uint32_t first = static_cast<uint32_t>(s.scratch.size());
+    for (const Vertex& v : p.vertices) {
+      GpuVertex g = to_gpu(v, m.legacy);
+      if (!m.legacy) {
+        if (!m.format.colour) g.r = g.g = g.b = g.a = 255;
+        if (!m.format.texcoord) g.u = g.v = 0.5f;
+        if (!m.format.normal) g.nx = 0, g.ny = 0, g.nz = 1;
+      }
+      s.scratch.push_back(g);
+    }
     gm->ranges.push_back({gl_mode(p.kind), first, static_cast<GLsizei>(p.vertices.size())});
   }
-  gm->count = static_cast<GLsizei>(s.scratch.size());
-  if (m.legacy) {
-    gm->uses_colour = gm->uses_uv = gm->uses_normal = true;
-  } else {
-    gm->uses_colour = m.format.colour;
-    gm->uses_uv = m.format.texcoord;
-    gm->uses_normal = m.format.normal;
-  }
-  glBindBuffer(GL_ARRAY_BUFFER, gm->vbo);
-  glBufferData(GL_ARRAY_BUFFER, s.scratch.size() * sizeof(GpuVertex), s.scratch.data(),
-               GL_STATIC_DRAW);
-  // Which attributes come from the buffer is the vertex array's own state.
-  bind_vao(gm->vao);
-  set_attribs_for(gm);
+  dedupe_scratch();
+  gm->vcount = static_cast<uint32_t>(s.unique.size());
+  gm->icount = static_cast<uint32_t>(s.indices.size());
+  if (gm->icount == 0) return;
+  arena_place(*gm);
+  Arena& a = s.arenas[gm->arena];
+  for (auto& r : gm->ranges) r.first += gm->ifirst;
+  glBindBuffer(GL_COPY_WRITE_BUFFER, a.vbo);
+  glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(gm->vfirst) * sizeof(GpuVertex),
+                  static_cast<GLsizeiptr>(s.unique.size()) * sizeof(GpuVertex), s.unique.data());
+  glBindBuffer(GL_COPY_WRITE_BUFFER, a.ibo);
+  glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(gm->ifirst) * sizeof(uint32_t),
+                  static_cast<GLsizeiptr>(s.indices.size()) * sizeof(uint32_t), s.indices.data());
 }
 
 void free_gl_mesh(Mesh& m) {
   auto* gm = static_cast<GlMesh*>(m.backend);
   if (!gm) return;
-  if (gl_active()) {
-    glDeleteBuffers(1, &gm->vbo);
-    glDeleteVertexArrays(1, &gm->vao);
-  }
+  if (gl_active()) arena_release(*gm);
   delete gm;
   m.backend = nullptr;
 }
@@ -473,27 +715,51 @@ Program& current_program() {
   if (s.current_shader > 0 && s.current_shader < static_cast<int>(s.programs.size()) &&
       s.programs[s.current_shader].ok && s.programs[s.current_shader].id)
     return s.programs[s.current_shader];
-  return s.programs[0];
+  return s.fog ? s.own_fog : s.programs[0];
 }
 
 void bind_texture_unit(int unit, int tex);
 
-// Sends the uniforms that describe the current state: the matrices every
-// draw, the rest when something changed since this program last saw it.
-void apply_uniforms(bool lit, int tex, bool textured, bool cull = true) {
+// The matrices and the draw colour of a draw under the current state, laid
+// out as the batched vertex stage reads them.
+void write_record(float* out) {
   State& s = S();
-  Program& p = current_program();
-  const Locations& u = p.u;
-  use_program(p.id);
   Mat4 mvp = s.proj_view * s.world;
   if (s.current_target >= 0) mvp = mat_scaling(1, -1, 1) * mvp;
-  glUniformMatrix4fv(u.mvp, 1, GL_FALSE, mvp.m);
-  glUniformMatrix4fv(u.world, 1, GL_FALSE, s.world.m);
-  if (lit || &p != &s.programs[0]) {
-    float nm[9];
-    normal_matrix(s.world, nm);
-    glUniformMatrix3fv(u.normal, 1, GL_FALSE, nm);
+  std::memcpy(out, mvp.m, 16 * sizeof(float));
+  std::memcpy(out + 16, s.world.m, 16 * sizeof(float));
+  float nm[9];
+  normal_matrix(s.world, nm);
+  for (int c = 0; c < 3; ++c) {
+    out[32 + c * 4] = nm[c * 3], out[33 + c * 4] = nm[c * 3 + 1];
+    out[34 + c * 4] = nm[c * 3 + 2], out[35 + c * 4] = 0;
   }
+  Vec3f dc = colour3(s.draw_colour);
+  out[44] = dc.x, out[45] = dc.y, out[46] = dc.z, out[47] = static_cast<float>(s.draw_alpha);
+}
+
+// Hands `n` records to the batched vertex stage through a ring, so a
+// batch never waits for the one before it; the ring is renewed when full.
+void send_records(const float* records, int n) {
+  State& s = S();
+  GLsizeiptr bytes = static_cast<GLsizeiptr>(n) * kRecordBytes;
+  GLsizeiptr window = static_cast<GLsizeiptr>(s.batch_cap) * kRecordBytes;
+  glBindBuffer(GL_UNIFORM_BUFFER, s.records);
+  if (s.records_offset + window > kRecordRing) {
+    glBufferData(GL_UNIFORM_BUFFER, kRecordRing, nullptr, GL_STREAM_DRAW);
+    s.records_offset = 0;
+  }
+  glBufferSubData(GL_UNIFORM_BUFFER, s.records_offset, bytes, records);
+  glBindBufferRange(GL_UNIFORM_BUFFER, 0, s.records, s.records_offset, window);
+  s.records_offset += (bytes + s.records_align - 1) / s.records_align * s.records_align;
+}
+
+// Sends what stays the same from draw to draw, when it changed since this
+// program last saw it.
+void send_shared_uniforms(Program& p, bool lit, bool textured) {
+  State& s = S();
+  const Locations& u = p.u;
+  use_program(p.id);
   if (p.sent_lighting != static_cast<int>(lit)) glUniform1i(u.lighting, lit), p.sent_lighting = lit;
   if (p.sent_textured != static_cast<int>(textured))
     glUniform1i(u.textured, textured), p.sent_textured = textured;
@@ -504,8 +770,10 @@ void apply_uniforms(bool lit, int tex, bool textured, bool cull = true) {
     GLint on[2] = {s.light_on[0], s.light_on[1]};
     glUniform1iv(u.light_on, 2, on);
     glUniform3f(u.ambient, s.ambient.x, s.ambient.y, s.ambient.z);
-    Vec3f dc = colour3(s.draw_colour);
-    glUniform4f(u.draw_col, dc.x, dc.y, dc.z, static_cast<float>(s.draw_alpha));
+    if (!p.batched) {
+      Vec3f dc = colour3(s.draw_colour);
+      glUniform4f(u.draw_col, dc.x, dc.y, dc.z, static_cast<float>(s.draw_alpha));
+    }
     glUniform1i(u.alpha_test, s.alpha_test ? 1 : 0);
     glUniform1f(u.alpha_ref, static_cast<float>(s.alpha_ref));
     glUniform1i(u.fog, s.fog ? 1 : 0);
@@ -514,31 +782,63 @@ void apply_uniforms(bool lit, int tex, bool textured, bool cull = true) {
     glUniform1f(u.fog_end, s.fog_end);
     glUniform3f(u.eye, s.eye.x, s.eye.y, s.eye.z);
   }
-  if (&p != &s.programs[0])
+  if (!p.own)
     for (int k = 0; k < static_cast<int>(s.sampler_names.size()) && k + 1 < kStages; ++k)
       if (s.stage_tex[k + 1] >= 0) bind_texture_unit(k + 1, s.stage_tex[k + 1]);
+}
+
+// Sends the uniforms that describe the current state for one draw now:
+// the matrices every draw, the rest when something changed.
+void apply_uniforms(bool lit, int tex, bool textured, bool cull = true) {
+  State& s = S();
+  Program& p = current_program();
+  const Locations& u = p.u;
+  send_shared_uniforms(p, lit, textured);
+  if (p.batched) {
+    float record[kRecordFloats];
+    write_record(record);
+    send_records(record, 1);
+  } else {
+    Mat4 mvp = s.proj_view * s.world;
+    if (s.current_target >= 0) mvp = mat_scaling(1, -1, 1) * mvp;
+    glUniformMatrix4fv(u.mvp, 1, GL_FALSE, mvp.m);
+    glUniformMatrix4fv(u.world, 1, GL_FALSE, s.world.m);
+    if (lit || !p.own) {
+      float nm[9];
+      normal_matrix(s.world, nm);
+      glUniformMatrix3fv(u.normal, 1, GL_FALSE, nm);
+    }
+  }
   bind_texture_unit(0, tex);
   apply_fixed_state(cull);
 }
 
-void bind_texture_unit(int unit, int tex) {
+// The GL texture and sampler a handle draws with, building first what a
+// lost context took (a target's picture, a texture's copy).
+GLuint resolve_texture(int tex, GLuint* sampler) {
   State& s = S();
   Texture* t = live_texture(tex);
   if (t && t->target >= 0) {
     Target* tg = live_target(t->target);
     if (tg && !tg->fbo) {
+      flush_models();
       build_target(*tg);
       bind_current_framebuffer();
     }
   }
   if (t && !t->id && !t->white) {
+    flush_models();
     if (s.gl.active_unit != 0) glActiveTexture(GL_TEXTURE0), s.gl.active_unit = 0;
     upload_texture(*t);
     s.gl.tex[0] = ~0u;
   }
-  GLuint id = (t && t->id && !t->white) ? t->id : s.white_tex;
   bool lin = s.interpolate || (t && t->smooth);
-  GLuint sampler = s.samplers[(s.repeat && !(t && t->smooth) ? 1 : 0) + (lin ? 2 : 0)];
+  *sampler = s.samplers[(s.repeat && !(t && t->smooth) ? 1 : 0) + (lin ? 2 : 0)];
+  return (t && t->id && !t->white) ? t->id : s.white_tex;
+}
+
+void bind_gl_texture(int unit, GLuint id, GLuint sampler) {
+  State& s = S();
   if (s.gl.tex[unit] != id) {
     if (s.gl.active_unit != unit) glActiveTexture(GL_TEXTURE0 + unit), s.gl.active_unit = unit;
     glBindTexture(GL_TEXTURE_2D, id);
@@ -547,9 +847,44 @@ void bind_texture_unit(int unit, int tex) {
   if (s.gl.sampler[unit] != sampler) glBindSampler(unit, sampler), s.gl.sampler[unit] = sampler;
 }
 
+void bind_texture_unit(int unit, int tex) {
+  GLuint sampler = 0;
+  GLuint id = resolve_texture(tex, &sampler);
+  bind_gl_texture(unit, id, sampler);
+}
+
+// Sends the queued model draws as one multi-draw. Every state change that
+// would alter them calls this first, so drawing order and results are as
+// if each had been drawn when it was asked for.
+void flush_models() {
+  State& s = S();
+  Batch& b = s.batch;
+  if (b.count == 0) return;
+  int n = b.count;
+  b.count = 0;
+  Program& p = *b.program;
+  send_shared_uniforms(p, s.lighting, true);
+  bind_gl_texture(0, b.tex, b.sampler);
+  apply_fixed_state(true);
+  send_records(b.records, n);
+  bind_vao(b.vao);
+  glMultiDrawElementsBaseVertex(b.mode, b.counts, GL_UNSIGNED_INT, b.offsets, n, b.bases);
+  ++s.log.model_gl_draws;
+}
+
 void release_gl_objects() {
   State& s = S();
+  flush_models();
   mesh_for_each([](Mesh& m) { free_gl_mesh(m); });
+  for (Arena& a : s.arenas) {
+    glDeleteBuffers(1, &a.vbo);
+    glDeleteBuffers(1, &a.ibo);
+    glDeleteVertexArrays(1, &a.vao);
+  }
+  s.arenas.clear();
+  glDeleteBuffers(1, &s.records);
+  s.records = 0;
+  s.records_offset = 0;
   for (Texture& t : s.textures) {
     if (t.id) glDeleteTextures(1, &t.id);
     t.id = 0;
@@ -559,11 +894,13 @@ void release_gl_objects() {
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
     t.fbo = t.depth = 0;
   }
-  for (Program& p : s.programs) {
+  auto drop = [](Program& p) {
     if (p.id) glDeleteProgram(p.id);
     p.id = 0;
     p.locs.clear();
-  }
+  };
+  for (Program& p : s.programs) drop(p);
+  drop(s.own_fog);
   glDeleteSamplers(4, s.samplers);
   glDeleteTextures(1, &s.white_tex);
   glDeleteBuffers(1, &s.imm_vbo);
@@ -574,9 +911,13 @@ void release_gl_objects() {
 }
 
 // Compiles and links a program, fetching the locations the renderer feeds.
-bool build_program(Program& p, std::string* log) {
+// Programs on the renderer's own vertex stage are built batched when the GL
+// allows, unless their fragment stage reads a per-model uniform itself.
+bool build_program(Program& p, std::string* log, bool try_batched = true) {
   State& s = S();
-  GLuint vs = compile(GL_VERTEX_SHADER, p.vs.c_str(), log);
+  p.batched = try_batched && s.can_batch && (p.own || p.vs == kVertexShader);
+  std::string vsrc = p.batched ? batched_vertex_source(p.vs, s.batch_cap) : p.vs;
+  GLuint vs = compile(GL_VERTEX_SHADER, vsrc.c_str(), log);
   GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, p.fs.c_str(), log) : 0;
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
@@ -596,6 +937,18 @@ bool build_program(Program& p, std::string* log) {
     if (log) *log = buf;
     glDeleteProgram(id);
     return false;
+  }
+  if (p.batched) {
+    bool reads_own = false;
+    for (const char* n : {"u_mvp", "u_world", "u_normal", "u_draw_col"})
+      reads_own = reads_own || glGetUniformLocation(id, n) >= 0;
+    GLuint block = glGetUniformBlockIndex(id, "pobbel_draws");
+    if (reads_own || block == GL_INVALID_INDEX) {
+      glDeleteProgram(id);
+      if (s.gl.program == id) s.gl.program = ~0u;
+      return build_program(p, log, false);
+    }
+    glUniformBlockBinding(id, block, 0);
   }
   p.id = id;
   p.sent_serial = 0;
@@ -647,15 +1000,26 @@ void build_game_program(Program& p) {
 bool create_gl_objects(std::string* error) {
   State& s = S();
   reset_gl_cache();
-  if (s.programs.empty()) {
-    Program own;
-    own.name = "renderer";
-    own.vs = kVertexShader;
-    own.fs = kFragmentShader;
-    s.programs.push_back(std::move(own));
-  }
+  s.batch.count = 0;
+  // Model draws are batched where the vertex stage can tell the draws of a
+  // multi-draw apart; plain GL 3.3 draws them one by one.
+  GLint block = 0;
+  glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &block);
+  s.batch_cap = std::clamp(block / kRecordBytes, 1, kMaxBatch);
+  s.can_batch = s.batch_allowed && s.batch_cap >= 16 &&
+                epoxy_has_gl_extension("GL_ARB_shader_draw_parameters");
+  if (!s.can_batch) s.batch_cap = 1;
+  glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &s.records_align);
+  s.records_align = std::max(s.records_align, 1);
+  glGenBuffers(1, &s.records);
+  glBindBuffer(GL_UNIFORM_BUFFER, s.records);
+  glBufferData(GL_UNIFORM_BUFFER, kRecordRing, nullptr, GL_STREAM_DRAW);
+  s.records_offset = 0;
+  if (s.programs.empty()) s.programs.push_back(own_program(false));
+  s.own_fog = own_program(true);
   std::string log;
-  s.programs[0].ok = build_program(s.programs[0], &log);
+  s.programs[0].ok = build_program(s.programs[0], &log) && build_program(s.own_fog, &log);
+  s.own_fog.ok = s.programs[0].ok;
   if (!s.programs[0].ok) {
     if (error) *error = "the renderer's own shader did not compile: " + log;
     return false;
@@ -742,6 +1106,7 @@ bool init(const InitOptions& opt, std::string* error) {
 #endif
   s.win_w = std::max(1, opt.width);
   s.win_h = std::max(1, opt.height);
+  s.batch_allowed = opt.batch_models;
   if (!create_gl_objects(error)) {
     shutdown();
     return false;
@@ -778,6 +1143,7 @@ int window_height() {
   return S().win_h;
 }
 void window_resize(int w, int h) {
+  flush_models();
   State& s = S();
   s.win_w = std::max(1, w);
   s.win_h = std::max(1, h);
@@ -806,6 +1172,7 @@ bool window_fullscreen() {
 }
 
 void window_set_fullscreen(bool on) {
+  flush_models();
   State& s = S();
   g_fullscreen = on;
   // Headless runs (tests, the simulator) keep their window as it is.
@@ -820,6 +1187,7 @@ void window_set_fullscreen(bool on) {
 }
 
 void clear(uint32_t colour_bgr, double alpha) {
+  flush_models();
   if (!gl_active()) return;
   bind_current_framebuffer();
   Vec3f c = colour3(colour_bgr);
@@ -831,6 +1199,7 @@ void clear(uint32_t colour_bgr, double alpha) {
 }
 
 void clear_depth() {
+  flush_models();
   if (!gl_active()) return;
   glDepthMask(GL_TRUE);
   S().gl.depth_mask = 1;
@@ -838,15 +1207,18 @@ void clear_depth() {
 }
 
 void present() {
+  flush_models();
   State& s = S();
   if (s.window) SDL_GL_SwapWindow(s.window);
 }
 
 void finish() {
+  flush_models();
   if (gl_active()) glFinish();
 }
 
 void set_viewport(int x, int y, int w, int h) {
+  flush_models();
   State& s = S();
   if (!gl_active()) return;
   // Picture coordinates from the top left; GL counts from the bottom of the
@@ -860,6 +1232,7 @@ void set_viewport(int x, int y, int w, int h) {
 // --- frame passes ----------------------------------------------------------------
 
 void frame_begin() {
+  flush_models();
   State& s = S();
   draw_log_clear();
   if (s.in_overlay) s.depth_test = s.saved_depth_test;
@@ -878,6 +1251,7 @@ void frame_begin() {
 }
 
 void overlay_begin() {
+  flush_models();
   State& s = S();
   if (!s.in_overlay) s.saved_depth_test = s.depth_test;
   s.in_overlay = true;
@@ -889,6 +1263,7 @@ void overlay_begin() {
 }
 
 void set_screen_size(int w, int h) {
+  flush_models();
   State& s = S();
   s.screen_w = std::max(1, w);
   s.screen_h = std::max(1, h);
@@ -902,6 +1277,7 @@ int screen_height() {
 }
 
 void world_image_enable(bool on) {
+  flush_models();
   State& s = S();
   s.world_image = on;
   if (on && !live_target(s.world_target))
@@ -911,6 +1287,7 @@ bool world_image_enabled() {
   return S().world_image;
 }
 void world_image_resize(int w, int h) {
+  flush_models();
   State& s = S();
   w = std::max(1, w), h = std::max(1, h);
   Target* t = live_target(s.world_target);
@@ -967,6 +1344,7 @@ bool transform_pop() {
 void set_projection_perspective(double xfrom, double yfrom, double zfrom, double xto, double yto,
                                 double zto, double xup, double yup, double zup, double fov_v,
                                 double aspect, double znear, double zfar) {
+  flush_models();
   State& s = S();
   ++s.serial;
   s.eye = {static_cast<float>(xfrom), static_cast<float>(yfrom), static_cast<float>(zfrom)};
@@ -979,6 +1357,7 @@ void set_projection_perspective(double xfrom, double yfrom, double zfrom, double
 }
 
 void set_projection_ortho(double x, double y, double w, double h, double angle) {
+  flush_models();
   State& s = S();
   ++s.serial;
   // Eye frame: x right, y up, looking along -z; the overlay has y down and
@@ -997,68 +1376,99 @@ const Mat4& projection_view() {
 }
 
 // --- state -------------------------------------------------------------------
+// A setter that changes what queued model draws would be drawn with sends
+// them first; setting a value it already has changes nothing.
+
+namespace {
+template <typename T>
+bool change(T& field, const T& value) {
+  if (field == value) return false;
+  flush_models();
+  field = value;
+  return true;
+}
+}  // namespace
 
 void set_culling(bool on) {
-  S().culling = on;
+  change(S().culling, on);
 }
 void set_depth_test(bool on) {
-  S().depth_test = on;
+  change(S().depth_test, on);
 }
 void set_depth_write(bool on) {
-  S().depth_write = on;
+  change(S().depth_write, on);
 }
 void set_alpha_test(bool on) {
-  ++S().serial;
-  S().alpha_test = on;
+  if (change(S().alpha_test, on)) ++S().serial;
 }
 void set_alpha_test_ref(int ref) {
-  ++S().serial;
-  S().alpha_ref = std::clamp(ref, 0, 255);
+  if (change(S().alpha_ref, std::clamp(ref, 0, 255))) ++S().serial;
 }
 void set_blending(bool on) {
-  S().blending = on;
+  change(S().blending, on);
 }
 void set_blend_mode(BlendMode m) {
-  S().blend_mode = m;
+  change(S().blend_mode, m);
 }
 void set_lighting(bool on) {
-  S().lighting = on;
+  change(S().lighting, on);
 }
 bool lighting() {
   return S().lighting;
 }
 void light_define_direction(int i, double dx, double dy, double dz, uint32_t colour_bgr) {
   if (i < 0 || i > 1) return;
-  ++S().serial;
+  State& s = S();
   double l = std::sqrt(dx * dx + dy * dy + dz * dz);
   if (l <= 0) l = 1;
-  S().light_dir[i] = {static_cast<float>(dx / l), static_cast<float>(dy / l),
-                      static_cast<float>(dz / l)};
-  S().light_col[i] = colour3(colour_bgr);
+  Vec3f dir{static_cast<float>(dx / l), static_cast<float>(dy / l), static_cast<float>(dz / l)};
+  Vec3f col = colour3(colour_bgr);
+  auto same = [](const Vec3f& a, const Vec3f& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+  if (same(s.light_dir[i], dir) && same(s.light_col[i], col)) return;
+  flush_models();
+  ++s.serial;
+  s.light_dir[i] = dir;
+  s.light_col[i] = col;
 }
 void light_enable(int i, bool on) {
-  if (i >= 0 && i <= 1) S().light_on[i] = on;
-  ++S().serial;
+  if (i >= 0 && i <= 1 && change(S().light_on[i], on)) ++S().serial;
 }
 void set_ambient(uint32_t colour_bgr) {
-  ++S().serial;
-  S().ambient = colour3(colour_bgr);
+  State& s = S();
+  Vec3f c = colour3(colour_bgr);
+  if (c.x == s.ambient.x && c.y == s.ambient.y && c.z == s.ambient.z) return;
+  flush_models();
+  ++s.serial;
+  s.ambient = c;
 }
 void set_fog(bool on, uint32_t colour_bgr, double start, double end) {
   State& s = S();
+  Vec3f c = colour3(colour_bgr);
+  float fs = static_cast<float>(start), fe = static_cast<float>(end);
+  if (s.fog == on && c.x == s.fog_col.x && c.y == s.fog_col.y && c.z == s.fog_col.z &&
+      s.fog_start == fs && s.fog_end == fe)
+    return;
+  flush_models();
   ++s.serial;
   s.fog = on;
-  s.fog_col = colour3(colour_bgr);
-  s.fog_start = static_cast<float>(start);
-  s.fog_end = static_cast<float>(end);
+  s.fog_col = c;
+  s.fog_start = fs;
+  s.fog_end = fe;
 }
+// The draw colour travels with each queued draw, so it sends nothing.
 void set_draw_colour(uint32_t colour_bgr) {
-  ++S().serial;
-  S().draw_colour = colour_bgr & 0xFFFFFF;
+  State& s = S();
+  colour_bgr &= 0xFFFFFF;
+  if (s.draw_colour == colour_bgr) return;
+  ++s.serial;
+  s.draw_colour = colour_bgr;
 }
 void set_draw_alpha(double alpha) {
-  ++S().serial;
-  S().draw_alpha = std::clamp(alpha, 0.0, 1.0);
+  State& s = S();
+  alpha = std::clamp(alpha, 0.0, 1.0);
+  if (s.draw_alpha == alpha) return;
+  ++s.serial;
+  s.draw_alpha = alpha;
 }
 uint32_t draw_colour() {
   return S().draw_colour;
@@ -1067,15 +1477,16 @@ double draw_alpha() {
   return S().draw_alpha;
 }
 void texture_set_repeat(bool on) {
-  S().repeat = on;
+  change(S().repeat, on);
 }
 void texture_set_interpolation(bool on) {
-  S().interpolate = on;
+  change(S().interpolate, on);
 }
 
 // --- textures ------------------------------------------------------------------
 
 int texture_load(const std::string& path) {
+  flush_models();
   State& s = S();
   Texture t;
   t.alive = true;
@@ -1096,6 +1507,7 @@ int texture_load(const std::string& path) {
 }
 
 int texture_from_pixels(const uint8_t* rgba, int w, int h) {
+  flush_models();
   State& s = S();
   Texture t;
   t.alive = true;
@@ -1107,6 +1519,7 @@ int texture_from_pixels(const uint8_t* rgba, int w, int h) {
 }
 
 void texture_free(int tex) {
+  flush_models();
   Texture* t = live_texture(tex);
   if (!t || t->target >= 0) return;  // a target's picture goes with the target
   if (t->id && gl_active()) glDeleteTextures(1, &t->id);
@@ -1114,7 +1527,7 @@ void texture_free(int tex) {
 }
 
 void texture_set_always_smooth(int tex, bool on) {
-  if (Texture* t = live_texture(tex)) t->smooth = on;
+  if (Texture* t = live_texture(tex)) change(t->smooth, on);
 }
 
 bool texture_exists(int tex) {
@@ -1132,6 +1545,7 @@ int texture_height(int tex) {
 // --- render targets --------------------------------------------------------------
 
 int target_create(int w, int h) {
+  flush_models();
   State& s = S();
   Target t;
   t.alive = true;
@@ -1152,6 +1566,7 @@ int target_create(int w, int h) {
 }
 
 void target_free(int id) {
+  flush_models();
   State& s = S();
   Target* t = live_target(id);
   if (!t) return;
@@ -1184,6 +1599,7 @@ int target_height(int id) {
 }
 
 bool target_set(int id) {
+  flush_models();
   if (!live_target(id)) return false;
   S().current_target = id;
   if (gl_active()) bind_current_framebuffer();
@@ -1191,6 +1607,7 @@ bool target_set(int id) {
 }
 
 void target_reset() {
+  flush_models();
   S().current_target = -1;
   if (gl_active()) bind_current_framebuffer();
 }
@@ -1206,6 +1623,7 @@ void draw_vertices(int kind, const Vertex* v, int n, int tex) {
   State& s = S();
   ++s.log.vertex_draws;
   if (!gl_active() || n <= 0) return;
+  flush_models();
   s.scratch.clear();
   for (int i = 0; i < n; ++i) s.scratch.push_back(to_gpu(v[i], false));
   bind_vao(s.imm_vao);
@@ -1230,13 +1648,47 @@ void mesh_draw(int id, int kind, int texture) {
   Mesh& m = const_cast<Mesh&>(*cm);
   if (!m.backend) upload(m);
   auto* gm = static_cast<GlMesh*>(m.backend);
-  if (gm->count == 0) return;
-  apply_uniforms(s.lighting, texture, true);
-  bind_vao(gm->vao);
-  if (m.legacy) {
-    for (const auto& r : gm->ranges) glDrawArrays(r.mode, r.first, r.count);
-  } else {
-    glDrawArrays(gl_mode(kind), 0, gm->count);
+  if (gm->icount == 0) return;
+  const Arena& a = s.arenas[gm->arena];
+  GlMesh::Range whole{gl_mode(kind), gm->ifirst, static_cast<GLsizei>(gm->icount)};
+  const GlMesh::Range* ranges = m.legacy ? gm->ranges.data() : &whole;
+  size_t nranges = m.legacy ? gm->ranges.size() : 1;
+  auto offset = [](uint32_t first) {
+    return reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t));
+  };
+  Program& p = current_program();
+  if (!p.batched) {
+    flush_models();
+    apply_uniforms(s.lighting, texture, true);
+    bind_vao(a.vao);
+    for (size_t i = 0; i < nranges; ++i)
+      glDrawElementsBaseVertex(ranges[i].mode, ranges[i].count, GL_UNSIGNED_INT,
+                               offset(ranges[i].first), static_cast<GLint>(gm->vfirst));
+    s.log.model_gl_draws += static_cast<int>(nranges);
+    return;
+  }
+  GLuint sampler = 0;
+  GLuint tex = resolve_texture(texture, &sampler);
+  Program* program = &p;
+  Batch& b = s.batch;
+  const float* record = nullptr;
+  for (size_t i = 0; i < nranges; ++i) {
+    const GlMesh::Range& r = ranges[i];
+    if (b.count > 0 && (b.count >= s.batch_cap || b.program != program || b.vao != a.vao ||
+                        b.mode != r.mode || b.tex != tex || b.sampler != sampler))
+      flush_models();
+    if (b.count == 0)
+      b.program = program, b.vao = a.vao, b.mode = r.mode, b.tex = tex, b.sampler = sampler;
+    float* out = b.records + static_cast<size_t>(b.count) * kRecordFloats;
+    if (record)
+      std::memmove(out, record, kRecordBytes);
+    else
+      write_record(out);
+    record = out;
+    b.counts[b.count] = r.count;
+    b.offsets[b.count] = offset(r.first);
+    b.bases[b.count] = static_cast<GLint>(gm->vfirst);
+    ++b.count;
   }
 }
 
@@ -1252,14 +1704,9 @@ void mesh_backend_frozen(int, Mesh& m) {
 // --- shaders -------------------------------------------------------------------------
 
 int shader_create(const std::string& name, const std::string& vertex, const std::string& fragment) {
+  flush_models();
   State& s = S();
-  if (s.programs.empty()) {
-    Program own;
-    own.name = "renderer";
-    own.vs = kVertexShader;
-    own.fs = kFragmentShader;
-    s.programs.push_back(std::move(own));
-  }
+  if (s.programs.empty()) s.programs.push_back(own_program(false));
   Program p;
   p.name = name;
   p.vs = vertex.empty() ? std::string(kVertexShader) : vertex;
@@ -1307,7 +1754,13 @@ void shader_set_uniform_f(int handle, double v) {
   const std::string& name = s.uniform_names[handle];
   bool found = false;
   for (auto& [n, val] : p.values)
-    if (n == name) val = v, found = true;
+    if (n == name) {
+      // The value it holds already (a context built since sent it too).
+      if (val == v) return;
+      val = v, found = true;
+    }
+  // Queued draws keep the value they were asked for under.
+  flush_models();
   if (!found) p.values.emplace_back(name, v);
   if (!gl_active() || !p.id) return;
   GLint loc = -1;
@@ -1332,6 +1785,7 @@ double shader_uniform_value(int id, int handle) {
 }
 
 int shader_sampler(int id, const std::string& name) {
+  flush_models();
   State& s = S();
   if (!shader_is_compiled(id)) return -1;
   for (size_t i = 0; i < s.sampler_names.size(); ++i)
@@ -1350,7 +1804,7 @@ int shader_sampler(int id, const std::string& name) {
 }
 
 void texture_set_stage(int stage, int tex) {
-  if (stage >= 1 && stage < kStages) S().stage_tex[stage] = tex;
+  if (stage >= 1 && stage < kStages) change(S().stage_tex[stage], tex);
 }
 
 const char* shader_vertex_source() {
@@ -1360,6 +1814,7 @@ const char* shader_vertex_source() {
 // --- read back -------------------------------------------------------------------------
 
 bool read_pixels(std::vector<uint8_t>& rgba, int& w, int& h) {
+  flush_models();
   State& s = S();
   if (!gl_active()) return false;
   Target* t = live_target(s.current_target);
@@ -1407,12 +1862,16 @@ bool read_png(const std::string& path, std::vector<uint8_t>& rgba, int& w, int& 
 
 // --- log ----------------------------------------------------------------------------------
 
+bool models_batched() {
+  return gl_active() && S().can_batch;
+}
+
 const DrawLog& draw_log() {
   return S().log;
 }
 void draw_log_clear() {
   DrawLog& l = S().log;
-  l.model_draws = l.vertex_draws = 0;
+  l.model_draws = l.vertex_draws = l.model_gl_draws = 0;
   l.texts.clear();
 }
 void draw_log_text(const std::string& text, double x, double y, const std::string& font) {

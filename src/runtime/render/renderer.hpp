@@ -20,6 +20,9 @@ struct InitOptions {
   int height = 720;
   bool visible = false;  // hidden windows serve tests and screenshots
   const char* title = "Pobbel the Mottlepuff";
+  // Consecutive model draws that share their state go to GL together when
+  // the GL allows; off, each is its own GL draw (to compare the two).
+  bool batch_models = true;
 };
 
 // Opens the window and the GL 3.3 context. On failure returns false and
@@ -176,6 +179,10 @@ bool screenshot(const std::string& path);
 bool write_png(const std::string& path, const uint8_t* rgba, int w, int h);
 bool read_png(const std::string& path, std::vector<uint8_t>& rgba, int& w, int& h);
 
+// True while consecutive model draws that share their state go to GL as
+// one draw (the GL backend, where the GL allows and InitOptions asks).
+bool models_batched();
+
 // --- what was drawn (both backends) -----------------------------------------
 struct DrawnText {
   std::string text;
@@ -183,8 +190,9 @@ struct DrawnText {
   std::string font;
 };
 struct DrawLog {
-  int model_draws = 0;   // frozen buffers and legacy meshes
-  int vertex_draws = 0;  // immediate shapes, images and text runs
+  int model_draws = 0;     // frozen buffers and legacy meshes
+  int model_gl_draws = 0;  // the GL draws they went out in (GL backend)
+  int vertex_draws = 0;    // immediate shapes, images and text runs
   std::vector<DrawnText> texts;
 };
 const DrawLog& draw_log();
