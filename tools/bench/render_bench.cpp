@@ -2,6 +2,19 @@
 // transform, lit and textured as the game draws them, at 1280 x 720 on
 // whatever GL the machine has (llvmpipe here). The targets: a median frame
 // under 16 ms, and no heap allocation per frame once running.
+//
+// On the development machine (15 cores, Mesa 22.3 llvmpipe, shared with
+// other builds), "CPU" being the drawing thread's own time:
+//   one GL draw per model:             44 ms median, 39 ms CPU (load ~10)
+//   batched multi-draws:               36 ms median, 32 ms CPU (load ~10)
+//   batched, lean own program:         44 ms median, 26 ms CPU (load ~40)
+//                                      58-85 ms median, 24-33 ms CPU (load 45-50)
+// No allocation per frame throughout. The 16 ms target is not met here:
+// llvmpipe shades vertices and sets up and bins triangles on the calling
+// thread, about half each of what is left, so 400,000 vertices and 200,000
+// triangles cost that thread ~20 ms however they are submitted; only the
+// rasterising is spread over the other cores. The wall time also swings
+// with how busy those cores are.
 #include <benchmark/benchmark.h>
 
 #include <atomic>

@@ -85,6 +85,9 @@ constexpr int kRecordFloats = 16 + 16 + 12 + 4;
 constexpr int kRecordBytes = kRecordFloats * 4;
 constexpr int kMaxBatch = 256;
 constexpr GLsizeiptr kRecordRing = 4 << 20;
+// Work is handed to the GL every so many indices, so that a software
+// rasteriser's threads draw the first models while later ones are set up.
+constexpr GLsizei kHandOverIndices = 1 << 17;
 
 struct Program;
 
@@ -184,6 +187,7 @@ struct State {
   GLuint records = 0;
   GLintptr records_offset = 0;
   GLint records_align = 256;
+  GLsizei indices_since_hand_over = 0;
   Batch batch;
 
   DrawLog log;
@@ -870,6 +874,11 @@ void flush_models() {
   bind_vao(b.vao);
   glMultiDrawElementsBaseVertex(b.mode, b.counts, GL_UNSIGNED_INT, b.offsets, n, b.bases);
   ++s.log.model_gl_draws;
+  for (int i = 0; i < n; ++i) s.indices_since_hand_over += b.counts[i];
+  if (s.indices_since_hand_over >= kHandOverIndices) {
+    s.indices_since_hand_over = 0;
+    glFlush();
+  }
 }
 
 void release_gl_objects() {
