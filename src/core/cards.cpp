@@ -6,6 +6,7 @@
 #include "core/controller.hpp"
 #include "core/core_services.hpp"
 #include "core/gamepad_layouts.hpp"
+#include "core/trailer.hpp"
 #include "engine/android_extension.hpp"
 #include "engine/audio_layer.hpp"
 #include "engine/globals.hpp"
@@ -75,7 +76,9 @@ void each_of(const char* type_name, const std::function<void(rt::Entity&)>& f) {
   if (const rt::TypeInfo* t = rt::type_by_name(type_name)) rt::world().each(t, f);
 }
 
-void set_field(rt::Entity& e, const char* name, double v) { rt::field_set(e, name, rt::FieldValue(v)); }
+void set_field(rt::Entity& e, const char* name, double v) {
+  rt::field_set(e, name, rt::FieldValue(v));
+}
 
 bool shown(int btn) {
   switch (btn) {
@@ -143,10 +146,9 @@ void scr_go_back(double confirm) {
   if (!c) return;
   const int r = rt::room();
   if (global.trailer == 1) {
-    // The trailer's own exit comes with the trailer mode.
+    // A game over is ignored; every other request ends the trailer.
     if (c->pause_type == pause_game_over) return;
-    global.trailer = 0;
-    room_goto_2(rm_settings);
+    scr_exit_trailer();
     return;
   }
   if (r == rm_profile_select && confirm == 0 &&

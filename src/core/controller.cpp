@@ -9,6 +9,7 @@
 #include "core/gamepad_layouts.hpp"
 #include "core/start_tables.hpp"
 #include "core/steering.hpp"
+#include "core/trailer.hpp"
 #include "engine/android_extension.hpp"
 #include "engine/audio_layer.hpp"
 #include "engine/globals.hpp"
@@ -88,6 +89,7 @@ void obj_controller::create() {
   mouse_released = 0;
   old_show_cursor = -99;
   global.trailer = 0;
+  scr_trailer_init(*this);
 }
 
 void obj_controller::game_start() {
@@ -371,7 +373,8 @@ void obj_controller::room_start() {
   });
   hazard_count = rt::instance_number<obj_par_hazerd>();
   if (global.trailer == 0) alarm[alarm_level_start] = 1;
-  alarm[9] = -1;
+  alarm[alarm_trailer_end] = -1;
+  if (global.trailer == 1) scr_trailer_room_start(*this);
 }
 
 // ---- timers -------------------------------------------------------------------
@@ -400,6 +403,14 @@ void obj_controller::alarm_6() {
     pause_type = pause_menu;
     scr_go_back(0);
   }
+}
+
+void obj_controller::alarm_8() {
+  scr_trailer_voice(*this);
+}
+
+void obj_controller::alarm_9() {
+  scr_trailer_last_fade(*this);
 }
 
 // ---- begin-step and end-step --------------------------------------------------
@@ -473,6 +484,7 @@ void obj_controller::step() {
   if (is_android() && global.odd_step == 0 && android_mouse_was_moved())
     global.show_pause_button = 1;
   if (global.trailer == 0 && is_menu == 0) alarm[alarm_suspend] = 1;
+  if (global.trailer == 1) scr_trailer_step(*this);
   movement = 0;
   scr_controller_steering(*this);
   scr_screen_size(*this, 1);

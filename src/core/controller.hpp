@@ -93,8 +93,20 @@ struct obj_controller : obj_par_contr {
   double sway_speed = 0.001;
 
   // The promo trailer's rooms in playing order: eight levels, then its
-  // closing room.
+  // closing room; the rest of its table and its state (core/trailer.cpp).
   std::array<double, 9> trailer_rooms = {48, 27, 42, 59, 23, 33, 16, 47, 10};
+  std::array<double, 9> trailer_paths{};
+  std::array<double, 9> trailer_voices{};
+  std::array<std::string, 9> trailer_voices_names;
+  std::array<double, 9> trailer_coins{};
+  std::array<std::array<double, 4>, 9> trailer_food{};
+  std::array<double, 9> trailer_time{};
+  double trailer_total_rooms = 9;
+  double trailer_room = 0;
+  double trailer_path = -1;
+  double trailer_path_point = 0;
+  double trailer_fade_out = 0;
+  double trailer_fade_alpha = 0;
 
   // Set at room start.
   double level = 0;
@@ -114,6 +126,8 @@ struct obj_controller : obj_par_contr {
   void alarm_4() override;
   void alarm_5() override;
   void alarm_6() override;
+  void alarm_8() override;
+  void alarm_9() override;
   void step() override;
   void end_step() override;
   void pre_draw() override;

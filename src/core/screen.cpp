@@ -5,6 +5,7 @@
 #include "core/controller.hpp"
 #include "core/player.hpp"
 #include "core/start_tables.hpp"
+#include "core/trailer.hpp"
 #include "engine/globals.hpp"
 #include "engine/input_layer.hpp"
 #include "engine/render_state.hpp"
@@ -175,6 +176,7 @@ bool hides_system_pointer() {
 }  // namespace
 
 void obj_controller::overlay_end() {
+  scr_trailer_draw_fade(*this);
   if (hides_system_pointer()) {
     if (global.show_pause_button == 1 && global.trailer == 0 && bck_cursor_texture() >= 0) {
       const double s = global.s;

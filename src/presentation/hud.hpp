@@ -24,12 +24,32 @@ struct obj_hud : obj_par_contr, ProgressSummary {
   // whole second is exact.
   long clock_steps = 0;
 
+  // The promo trailer's captions (its first room) and closing logos (its
+  // last); the drawing alpha is the entity's image_alpha.
+  double trailer_text_step = 0;
+  double current_logo = 33;
+  double fade = 0;
+  double fade_in = 0;
+  std::string str_trailer_info;
+
   void create() override;
   void room_start() override;
   void step() override;
   void alarm_0() override;
+  void alarm_1() override;
+  void alarm_2() override;
   void draw() override;
 };
+
+// The closing logos of the trailer (`current_logo`).
+inline constexpr double bck_company = 32;
+inline constexpr double bck_title = 33;
+
+// The trailer's closing credit line, in English or Spanish.
+std::string hud_trailer_info(bool spanish);
+// The trailer's captions or closing logos; false when neither is up and
+// the usual display draws.
+bool scr_draw_trailer_hud(obj_hud& self);
 
 // a - (a - b) * t.
 double interpolate(double a, double b, double t);
