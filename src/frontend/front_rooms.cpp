@@ -10,6 +10,7 @@
 #include "engine/globals.hpp"
 #include "engine/input_layer.hpp"
 #include "engine/save_store.hpp"
+#include "frontend/bonus_rooms.hpp"
 #include "frontend/menu_objects.hpp"
 #include "frontend/settings_room.hpp"
 #include "levels/room_data.hpp"
@@ -67,6 +68,8 @@ std::function<void()> front_room_hook(int room) {
   if (room == rm_delete_profile) return delete_profile_code;
   if (room == rm_level_select) return captions;
   if (room == rm_settings) return scr_settings_room_code;
+  if (room == rm_trailer_ending) return scr_trailer_ending_code;
+  if (room == rm_demo_menu) return scr_demo_menu_code;
   return {};
 }
 
