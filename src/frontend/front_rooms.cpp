@@ -77,7 +77,6 @@ void scr_install_game_rooms() {
   std::string errors;
   if (!levels::install_rooms(game_asset_root() + "/data/rooms", errors))
     std::fprintf(stderr, "%s", errors.c_str());
-  scr_fill_stand_in_levels();
 }
 
 bool scr_build_front_rooms() {

@@ -9,11 +9,9 @@
 // hooks (safe to run again). False when a file is missing or broken.
 bool scr_build_front_rooms();
 
-// Loads every room file of the game (levels and menus alike), then gives
-// each level room that has none a stand-in layout. Runs at game set-up.
+// Loads every room file of the game (levels and menus alike). Runs at game
+// set-up.
 void scr_install_game_rooms();
-// The stand-in layouts of the level rooms still empty.
-void scr_fill_stand_in_levels();
 
 // The creation code of front-end room `room` (empty for other rooms).
 std::function<void()> front_room_hook(int room);
