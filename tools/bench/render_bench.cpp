@@ -14,7 +14,10 @@
 // thread, about half each of what is left, so 400,000 vertices and 200,000
 // triangles cost that thread ~20 ms however they are submitted; only the
 // rasterising is spread over the other cores. The wall time also swings
-// with how busy those cores are.
+// with how busy those cores are. The floor benchmark below draws the same
+// triangles as one model in one draw: 44 ms median, 22 ms CPU (load ~23),
+// against 47 ms and 28 ms for the 2,000 models at that moment, so the GL's
+// own cost for these triangles is already over the target here.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -48,15 +51,14 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-// A ring of 50 quads (100 triangles) with normals and texture coordinates.
-model ring_model(double radius) {
-  model m = d3d_model_create_2();
-  d3d_model_primitive_begin_2(m, d3d_model_create_format_2(1, 1, 1), prim_triangle_list);
+// A ring of 50 quads (100 triangles) with normals and texture coordinates,
+// written into the open primitive of model m, centred on (cx, cy).
+void write_ring(model m, double radius, double cx, double cy) {
   const int n = 50;
   for (int i = 0; i < n; ++i) {
     double a0 = 2 * M_PI * i / n, a1 = 2 * M_PI * (i + 1) / n;
-    double x0 = radius * std::cos(a0), y0 = radius * std::sin(a0);
-    double x1 = radius * std::cos(a1), y1 = radius * std::sin(a1);
+    double x0 = cx + radius * std::cos(a0), y0 = cy + radius * std::sin(a0);
+    double x1 = cx + radius * std::cos(a1), y1 = cy + radius * std::sin(a1);
     double nx = std::cos((a0 + a1) / 2), ny = std::sin((a0 + a1) / 2);
     double c[4][3] = {{x0, y0, 0}, {x1, y1, 0}, {x1, y1, 10}, {x0, y0, 10}};
     int order[6] = {0, 2, 1, 0, 3, 2};
@@ -64,8 +66,22 @@ model ring_model(double radius) {
       d3d_model_vertex_normal_texture_2(m, c[k][0], c[k][1], c[k][2], nx, ny, 0, i / double(n),
                                         c[k][2] / 10);
   }
+}
+
+model ring_model(double radius) {
+  model m = d3d_model_create_2();
+  d3d_model_primitive_begin_2(m, d3d_model_create_format_2(1, 1, 1), prim_triangle_list);
+  write_ring(m, radius, 0, 0);
   d3d_model_primitive_end_2(m);
   return m;
+}
+
+// Where model i of the frame stands.
+double grid_x(size_t i) {
+  return -300 + (i % 50) * 12.0;
+}
+double grid_y(size_t i) {
+  return -160 + (i / 50) * 8.0;
 }
 
 struct Scene {
@@ -85,7 +101,7 @@ struct Scene {
     for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
     tex = rr::texture_from_pixels(px.data(), 64, 64);
   }
-  void frame(double t) {
+  static void begin_world() {
     rr::frame_begin();
     rr::set_projection_perspective(0, 0, 512, 0, -1, 0, 0, -1, 0, 32.93, 1280.0 / 720, 1, 520);
     rr::set_lighting(true);
@@ -97,19 +113,46 @@ struct Scene {
     rr::set_alpha_test(true);
     rr::set_alpha_test_ref(128);
     rr::texture_set_repeat(true);
+  }
+  void frame(double t) {
+    begin_world();
     for (size_t i = 0; i < models.size(); ++i) {
       rr::transform_identity();
       rr::transform_add_rotation_z(t * 3 + i);
-      rr::transform_add_translation(-300 + (i % 50) * 12.0, -160 + (i / 50) * 8.0, 0);
+      rr::transform_add_translation(grid_x(i), grid_y(i), 0);
       d3d_model_draw_2(models[i], prim_triangle_list, tex);
     }
     rr::overlay_begin();
     rr::finish();
   }
+  // The floor under any way of sending the frame: the same 200,000 triangles
+  // as one model, placed once, in a single draw.
+  model all_in_one = -1;
+  void frame_one_draw() {
+    if (all_in_one < 0) {
+      all_in_one = d3d_model_create_2();
+      d3d_model_primitive_begin_2(all_in_one, d3d_model_create_format_2(1, 1, 1),
+                                  prim_triangle_list);
+      for (size_t i = 0; i < models.size(); ++i)
+        write_ring(all_in_one, 6 + (i % 5), grid_x(i), grid_y(i));
+      d3d_model_primitive_end_2(all_in_one);
+    }
+    begin_world();
+    rr::transform_identity();
+    d3d_model_draw_2(all_in_one, prim_triangle_list, tex);
+    rr::overlay_begin();
+    rr::finish();
+  }
 };
 
-void BM_Frame2000Models(benchmark::State& state) {
+// One window and one set of models for every benchmark here.
+Scene& shared_scene() {
   static Scene scene;
+  return scene;
+}
+
+void BM_Frame2000Models(benchmark::State& state) {
+  Scene& scene = shared_scene();
   if (!scene.ok) {
     state.SkipWithError(("no GL context: " + scene.error).c_str());
     return;
@@ -127,6 +170,22 @@ void BM_Frame2000Models(benchmark::State& state) {
   if (per_frame > 0) state.SkipWithError("a steady frame allocates on the heap");
 }
 BENCHMARK(BM_Frame2000Models)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The same triangles in one draw: what the GL alone costs for them. When this
+// is over the target, no batching of the models can meet it on this GL.
+void BM_FloorOneDrawOfAllTriangles(benchmark::State& state) {
+  Scene& scene = shared_scene();
+  if (!scene.ok) {
+    state.SkipWithError(("no GL context: " + scene.error).c_str());
+    return;
+  }
+  for (int i = 0; i < 3; ++i) scene.frame_one_draw();
+  for (auto _ : state) scene.frame_one_draw();
+}
+BENCHMARK(BM_FloorOneDrawOfAllTriangles)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
