@@ -31,6 +31,7 @@
 #include "world/coin.hpp"
 #include "world/collectable.hpp"
 #include "world/couch.hpp"
+#include "world/fire.hpp"
 #include "world/gate.hpp"
 #include "world/scroll.hpp"
 #include "world/switch.hpp"
@@ -119,6 +120,9 @@ TEST_F(Tutorial, TheCourseFromTheStartToTheCouch) {
   EXPECT_EQ(rt::instance_find<obj_couch>(0)->level, 0);
   EXPECT_EQ(rt::instance_find<obj_scroll>(0)->number, 1);
   EXPECT_EQ(rt::instance_find<obj_bomb_pile>(0)->point, 45);
+  ASSERT_EQ(rt::instance_number<obj_fire_pipe>(), 1);
+  EXPECT_EQ(rt::instance_find<obj_fire_pipe>(0)->turn, 2);
+  EXPECT_EQ(rt::instance_find<obj_fire_pipe>(0)->may_hide_walls, 0);
 
   // The start card hides the signs; Start shows them.
   ASSERT_TRUE(until([&] { return global.pause == 1; }, 10));
