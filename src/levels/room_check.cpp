@@ -696,6 +696,31 @@ void check_level_room(const RoomData& room, const LevelRecord& rec,
   errors.swap(unique);
 }
 
+// Level 0 keeps a record of its own beside the 49: its couch, the 20 coins
+// the level select counts for it, its foods, fact, hazards and bomb pile.
+void check_tutorial_room(const RoomData& room, std::vector<std::string>& errors) {
+  LevelRecord rec;
+  rec.level = 0;
+  rec.coins = 20;
+  rec.foods = {FoodRecord{1}, FoodRecord{0}, FoodRecord{2}, FoodRecord{3}};
+  rec.scroll = 1;
+  rec.spike_balls = {SpeedRecord{0, 1}};
+  rec.fire_pipes = {FirePipeRecord{2, false, false}};
+  rec.bomb_points = {45};
+  Ctx c{room, errors};
+  for (const char* fixed : {"obj_player", "obj_hud", "obj_arrow", "obj_tutorial"})
+    if (of_type(room, {fixed}, false).size() != 1) c.top(std::string("expected one ") + fixed);
+  check_mode(c, rec, false);
+  check_mode(c, rec, true);
+  check_gates(c, rec);
+  check_mechanics(c, rec);
+  check_reachability(room, errors);
+  std::vector<std::string> unique;
+  for (std::string& e : errors)
+    if (std::find(unique.begin(), unique.end(), e) == unique.end()) unique.push_back(std::move(e));
+  errors.swap(unique);
+}
+
 bool check_room(const RoomData& room, bool strict, std::vector<std::string>& errors,
                 std::vector<std::string>& warnings) {
   const std::size_t before = errors.size();
@@ -714,6 +739,8 @@ bool check_room(const RoomData& room, bool strict, std::vector<std::string>& err
   }
   if (int n = level_of(room.record.name))
     check_level_room(room, *level_record(n), errors);
+  else if (room.record.name == "rm_tutorial")
+    check_tutorial_room(room, errors);
   else if (room.record.name == "rm_level_select")
     check_level_select(room, errors);
   else if (room.record.name == "rm_profile_select" || room.record.name == "rm_delete_profile")
