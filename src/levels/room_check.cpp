@@ -701,7 +701,7 @@ void check_level_room(const RoomData& room, const LevelRecord& rec,
 void check_tutorial_room(const RoomData& room, std::vector<std::string>& errors) {
   LevelRecord rec;
   rec.level = 0;
-  rec.coins = 20;
+  rec.coins = tutorial_total_coins;
   rec.foods = {FoodRecord{1}, FoodRecord{0}, FoodRecord{2}, FoodRecord{3}};
   rec.scroll = 1;
   rec.spike_balls = {SpeedRecord{0, 1}};
