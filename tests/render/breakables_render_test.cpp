@@ -3,42 +3,22 @@
 // round rocks of two sizes, each with its blob shadow.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/globals.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/random.hpp"
-#include "runtime/render/renderer.hpp"
 #include "runtime/room.hpp"
 #include "runtime/world.hpp"
 #include "support/image_compare.hpp"
+#include "support/room_picture.hpp"
 #include "world/breakables.hpp"
 #include "world/world_setup.hpp"
 
-namespace rr = rt::render;
-
 namespace {
 
-constexpr int kSize = 256;
 constexpr double kX = 320, kY = 240;
-
-void load_textures() {
-  static std::map<std::string, texture> loaded;
-  int n = 0;
-  const GlobalTextureEntry* e = global_texture_entries(n);
-  for (int i = 0; i < n; ++i) {
-    auto it = loaded.find(e[i].name);
-    if (it == loaded.end())
-      it = loaded
-               .emplace(e[i].name, rr::texture_load(std::string(POBBEL_SOURCE_ROOT) +
-                                                    "/assets/textures/" + e[i].name + ".png"))
-               .first;
-    static_cast<GlobalTextures&>(global).*(e[i].member) = it->second;
-  }
-}
 
 void put(rt::RoomRecord& r, const char* type, double x, double y, std::vector<rt::Setting> s = {},
          double scale = 1) {
@@ -53,14 +33,10 @@ void put(rt::RoomRecord& r, const char* type, double x, double y, std::vector<rt
 
 class BreakablesRender : public ::testing::Test {
  protected:
-  int target = -1;
+  testsupport::RoomPicture room{{.size = 256}};
   void SetUp() override {
-    ASSERT_TRUE(ensure_test_gl());
-    rt::game_shutdown();
-    rt::rooms_reset();
-    global = Global{};
+    ASSERT_TRUE(room.start());
     global.audio_volume = 0;
-    load_textures();
     rt::RoomRecord& r = rt::rooms()[0];
     r.width = 640;
     r.height = 480;
@@ -78,50 +54,9 @@ class BreakablesRender : public ::testing::Test {
     put(r, "obj_rock_round", kX - 70, kY + 10);
     put(r, "obj_rock_round", kX - 30, kY + 10, {}, 1.25);
     rt::random_set_seed(7);
-    rt::game_begin();
-    target = rr::target_create(kSize, kSize);
+    room.begin();
   }
-  void TearDown() override {
-    rr::target_reset();
-    rr::target_free(target);
-    rt::game_shutdown();
-    rt::rooms_reset();
-    global = Global{};
-  }
-  Picture draw_room() {
-    rr::target_set(target);
-    rr::clear(0x000000, 1);
-    rr::set_culling(false);
-    rr::set_depth_test(true);
-    rr::set_depth_write(true);
-    rr::set_alpha_test(true);
-    rr::set_alpha_test_ref(128);
-    rr::set_blending(false);
-    rr::set_fog(false, 0, 0, 1);
-    rr::set_ambient(0x404040);
-    rr::light_define_direction(0, -1, -1, -2, 0xFFFFFF);
-    rr::light_enable(0, true);
-    rr::set_draw_colour(0xFFFFFF);
-    rr::set_draw_alpha(1);
-    rr::texture_set_repeat(true);
-    rr::texture_set_interpolation(false);
-    rr::set_projection_perspective(kX, kY, 512, kX, kY - 1, 0, 0, -1, 0, 32.93, 1.0, 1, 520);
-    // The draw phase: greater depth first, ties in creation order.
-    std::vector<rt::Entity*> order;
-    for (rt::Entity* e : rt::world().instances())
-      if (e->alive() && e->visible) order.push_back(e);
-    std::stable_sort(order.begin(), order.end(),
-                     [](rt::Entity* a, rt::Entity* b) { return a->depth > b->depth; });
-    for (rt::Entity* e : order) {
-      rr::transform_identity();
-      e->draw();
-    }
-    rr::transform_identity();
-    Picture p;
-    EXPECT_TRUE(grab_picture(p));
-    rr::target_reset();
-    return p;
-  }
+  void TearDown() override { room.stop(); }
 };
 
 TEST_F(BreakablesRender, FromTheRoomCamera) {
@@ -135,7 +70,7 @@ TEST_F(BreakablesRender, FromTheRoomCamera) {
   rt::instance_find<obj_world_setup>(0)->end_step();  // the ground snaps under the dog
   EXPECT_EQ(rt::instance_number<obj_vase>(), 2);
   EXPECT_EQ(rt::instance_number<obj_fence_post>(), 5);
-  const Picture p = draw_room();
+  const Picture p = room.draw(kX, kY);
   EXPECT_TRUE(matches_reference(p, "breakables_room", CompareTolerance{8, 0.002}));
 }
 

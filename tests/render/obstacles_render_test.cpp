@@ -4,44 +4,20 @@
 // blades and the pile's soot.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <map>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "engine/globals.hpp"
-#include "levels/room_data.hpp"
-#include "levels/rooms_install.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/random.hpp"
-#include "runtime/render/renderer.hpp"
 #include "runtime/room.hpp"
 #include "runtime/world.hpp"
 #include "support/image_compare.hpp"
+#include "support/room_picture.hpp"
 #include "world/obstacles.hpp"
 #include "world/world_setup.hpp"
 
-namespace rr = rt::render;
-
 namespace {
-
-constexpr int kSize = 256;
-
-void load_textures() {
-  static std::map<std::string, texture> loaded;
-  int n = 0;
-  const GlobalTextureEntry* e = global_texture_entries(n);
-  for (int i = 0; i < n; ++i) {
-    auto it = loaded.find(e[i].name);
-    if (it == loaded.end())
-      it = loaded
-               .emplace(e[i].name, rr::texture_load(std::string(POBBEL_SOURCE_ROOT) +
-                                                    "/assets/textures/" + e[i].name + ".png"))
-               .first;
-    static_cast<GlobalTextures&>(global).*(e[i].member) = it->second;
-  }
-}
 
 struct Scene {
   const char* name;
@@ -85,69 +61,20 @@ const Scene kScenes[] = {
 
 class ObstacleScene : public ::testing::TestWithParam<Scene> {
  protected:
-  int target = -1;
+  testsupport::RoomPicture room{{.size = 256, .culling = true}};
   void SetUp() override {
-    ASSERT_TRUE(ensure_test_gl());
-    rt::game_shutdown();
-    rt::rooms_reset();
-    global = Global{};
-    load_textures();
+    ASSERT_TRUE(room.start());
     rt::random_set_seed(7);
-    levels::RoomData d;
-    std::string error;
-    ASSERT_TRUE(levels::parse_room(GetParam().text, GetParam().name, d, error)) << error;
-    levels::install_room(0, std::move(d));
-    rt::game_begin();
-    target = rr::target_create(kSize, kSize);
+    ASSERT_TRUE(room.enter_text(GetParam().text, GetParam().name));
   }
-  void TearDown() override {
-    rr::target_reset();
-    rr::target_free(target);
-    rt::game_shutdown();
-    rt::rooms_reset();
-    global = Global{};
-  }
-  Picture draw_room(double x, double y) {
-    rr::target_set(target);
-    rr::clear(0x000000, 1);
-    rr::set_culling(true);
-    rr::set_depth_test(true);
-    rr::set_depth_write(true);
-    rr::set_alpha_test(true);
-    rr::set_alpha_test_ref(128);
-    rr::set_blending(false);
-    rr::set_fog(false, 0, 0, 1);
-    rr::set_ambient(0x404040);
-    rr::light_define_direction(0, -1, -1, -2, 0xFFFFFF);
-    rr::light_enable(0, true);
-    rr::set_draw_colour(0xFFFFFF);
-    rr::set_draw_alpha(1);
-    rr::texture_set_repeat(true);
-    rr::texture_set_interpolation(false);
-    rr::set_projection_perspective(x, y, 512, x, y - 1, 0, 0, -1, 0, 32.93, 1.0, 1, 520);
-    std::vector<rt::Entity*> order;
-    for (rt::Entity* e : rt::world().instances())
-      if (e->alive() && e->visible) order.push_back(e);
-    std::stable_sort(order.begin(), order.end(),
-                     [](rt::Entity* a, rt::Entity* b) { return a->depth > b->depth; });
-    for (rt::Entity* e : order) {
-      rr::transform_identity();
-      e->draw();
-    }
-    rr::transform_identity();
-    rr::set_culling(false);
-    Picture p;
-    EXPECT_TRUE(grab_picture(p));
-    rr::target_reset();
-    return p;
-  }
+  void TearDown() override { room.stop(); }
 };
 
 TEST_P(ObstacleScene, FromTheRoomCamera) {
   auto* setup = rt::instance_find<obj_world_setup>(0);
   ASSERT_NE(setup, nullptr);
   setup->end_step();
-  const Picture p = draw_room(320, 240);
+  const Picture p = room.draw(320, 240);
   EXPECT_TRUE(matches_reference(p, std::string("obstacles_") + GetParam().name,
                                 CompareTolerance{8, 0.002}));
 }
