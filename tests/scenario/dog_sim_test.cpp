@@ -1,7 +1,6 @@
 // pobbel-sim drives the dog in the profile select once the intro is over:
 // with keys, the pointer, a finger on the touch joystick and a virtual pad.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include "runtime/files/files.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/sim.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -21,9 +21,8 @@ class DogSim : public ::testing::Test {
  protected:
   fs::path dir_;
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "pobbel-dogsim-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    dir_ = testsupport::make_temp_dir("pobbel-dogsim");
+    ASSERT_FALSE(dir_.empty());
     // A language chosen before, so the intro runs straight through.
     rt::files::set_save_dir(dir_);
     scr_open_savefile("Pobbel_the_Mottlepuff_Temp");

@@ -4,7 +4,6 @@
 // the dog's own step), the dog, and what a test adds. Real loop, real Box2D,
 // real input backends fed through the scripted-input path.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -26,6 +25,7 @@
 #include "runtime/room.hpp"
 #include "runtime/services.hpp"
 #include "runtime/world.hpp"
+#include "support/temp_dir.hpp"
 
 namespace dogtest {
 
@@ -57,9 +57,8 @@ class DogRoom : public ::testing::Test {
 
   void SetUp() override {
     // Pointer mode and the like are written to the shared file: keep it here.
-    std::string tmpl = (std::filesystem::temp_directory_path() / "pobbel-dogroom-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    save_dir = tmpl;
+    save_dir = testsupport::make_temp_dir("pobbel-dogroom");
+    ASSERT_FALSE(save_dir.empty());
     rt::files::set_save_dir(save_dir);
     rt::game_shutdown();
     rt::rooms_reset();

@@ -3,7 +3,6 @@
 // the markers from the stored settings, the bonus button's completion gate,
 // the actions, the way back and both languages.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <set>
@@ -29,6 +28,7 @@
 #include "runtime/room.hpp"
 #include "runtime/services.hpp"
 #include "runtime/world.hpp"
+#include "support/temp_dir.hpp"
 #include "world/walls.hpp"
 
 namespace fs = std::filesystem;
@@ -40,9 +40,8 @@ constexpr const char* shared_file = "Pobbel_the_Mottlepuff_Temp";
 class MenuRooms : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "pobbel-settings-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    dir_ = testsupport::make_temp_dir("pobbel-settings");
+    ASSERT_FALSE(dir_.empty());
     rt::files::set_save_dir(dir_);
     rt::game_shutdown();
     rt::platform_reset();

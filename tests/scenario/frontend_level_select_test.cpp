@@ -2,7 +2,6 @@
 // portals' readouts, the chain of coin-cost sections, a purchase and the
 // entrances by the last world met.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -27,6 +26,7 @@
 #include "runtime/room.hpp"
 #include "runtime/services.hpp"
 #include "runtime/world.hpp"
+#include "support/temp_dir.hpp"
 #include "world/gate.hpp"
 #include "world/walls.hpp"
 #include "world/world_flags.hpp"
@@ -38,9 +38,8 @@ namespace {
 class LevelSelect : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "pobbel-levelselect-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    dir_ = testsupport::make_temp_dir("pobbel-levelselect");
+    ASSERT_FALSE(dir_.empty());
     rt::files::set_save_dir(dir_);
     rt::game_shutdown();
     global = Global{};

@@ -3,7 +3,6 @@
 // level select, level 1 entered and finished, and its portal showing the
 // new best time, coins and foods.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -21,6 +20,7 @@
 #include "runtime/room.hpp"
 #include "runtime/services.hpp"
 #include "runtime/world.hpp"
+#include "support/temp_dir.hpp"
 #include "world/coin.hpp"
 #include "world/collectable.hpp"
 #include "world/couch.hpp"
@@ -32,9 +32,8 @@ namespace {
 class MainRoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "pobbel-mainroad-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    dir_ = testsupport::make_temp_dir("pobbel-mainroad");
+    ASSERT_FALSE(dir_.empty());
     rt::files::set_save_dir(dir_);
     rt::game_shutdown();
     global = Global{};

@@ -1,7 +1,6 @@
 // The profile select, the delete-profile room and the intro, over real save
 // files in a temporary folder and the real step loop.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,6 +23,7 @@
 #include "runtime/platform.hpp"
 #include "runtime/room.hpp"
 #include "runtime/world.hpp"
+#include "support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 
@@ -34,9 +34,8 @@ constexpr const char* shared_file = "Pobbel_the_Mottlepuff_Temp";
 class ProfileRooms : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "pobbel-profiles-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    dir_ = testsupport::make_temp_dir("pobbel-profiles");
+    ASSERT_FALSE(dir_.empty());
     rt::files::set_save_dir(dir_);
     rt::game_shutdown();
     rt::platform_reset();

@@ -1,7 +1,6 @@
 // The stats, challenges and facts rooms over prepared save files in a
 // temporary folder, entered through the real room files and step loop.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -32,6 +31,7 @@
 #include "runtime/room.hpp"
 #include "runtime/sim.hpp"
 #include "runtime/world.hpp"
+#include "support/temp_dir.hpp"
 #include "world/sparkle.hpp"
 
 namespace fs = std::filesystem;
@@ -42,9 +42,8 @@ namespace {
 class StatsFactsRooms : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "pobbel-statsfacts-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    dir_ = testsupport::make_temp_dir("pobbel-statsfacts");
+    ASSERT_FALSE(dir_.empty());
     rt::files::set_save_dir(dir_);
     rt::game_shutdown();
     rt::platform_reset();
@@ -243,9 +242,9 @@ TEST_F(StatsFactsRooms, EveryThingPlacedDrawsAModelTheRoomBuilds) {
   // feeds the shadow map; the pointer marker draws a shared model, and only
   // while the pointer has sent the dog somewhere).
   const std::set<std::string> plain = {
-      "obj_stats_text", "obj_challenges_text", "obj_room_facts_text", "obj_backup_hud",
-      "obj_player",     "obj_player_hit_box",  "obj_shadows",         "obj_rect_shadow",
-      "obj_arrow"};
+      "obj_stats_text", "obj_challenges_text", "obj_room_facts_text",
+      "obj_backup_hud", "obj_player",          "obj_player_hit_box",
+      "obj_shadows",    "obj_rect_shadow",     "obj_arrow"};
   for (int room : {rm_stats, rm_facts, rm_challenges}) {
     SCOPED_TRACE(room);
     enter(room);

@@ -3,7 +3,6 @@
 // the gate, to the couch and the level finished card; then the save file,
 // key by key.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <functional>
@@ -25,6 +24,7 @@
 #include "runtime/room.hpp"
 #include "runtime/services.hpp"
 #include "runtime/world.hpp"
+#include "support/temp_dir.hpp"
 #include "world/coin.hpp"
 #include "world/gate.hpp"
 #include "world/switch.hpp"
@@ -40,9 +40,8 @@ constexpr int key_enter = 13;
 class LevelPlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "pobbel-level-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    dir_ = testsupport::make_temp_dir("pobbel-level");
+    ASSERT_FALSE(dir_.empty());
     rt::files::set_save_dir(dir_);
     rt::game_shutdown();
     rt::rooms_reset();

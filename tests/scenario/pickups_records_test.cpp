@@ -1,6 +1,5 @@
 // The dog's pickups against a real save file in a temporary folder.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -18,6 +17,7 @@
 #include "runtime/room.hpp"
 #include "runtime/services.hpp"
 #include "runtime/world.hpp"
+#include "support/temp_dir.hpp"
 #include "world/coin.hpp"
 #include "world/collectable.hpp"
 #include "world/couch.hpp"
@@ -33,9 +33,8 @@ namespace {
 class Pickups : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "pobbel-pickups-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    dir_ = testsupport::make_temp_dir("pobbel-pickups");
+    ASSERT_FALSE(dir_.empty());
     rt::files::set_save_dir(dir_);
     rt::game_shutdown();
     global = Global{};

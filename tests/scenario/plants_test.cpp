@@ -6,7 +6,6 @@
 #include "world/plants.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -32,6 +31,7 @@
 #include "runtime/services.hpp"
 #include "runtime/world.hpp"
 #include "scenario/dog_test_room.hpp"
+#include "support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 
@@ -333,9 +333,8 @@ constexpr double kFirst = 400;
 class PlantLevel : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "pobbel-plants-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    dir_ = testsupport::make_temp_dir("pobbel-plants");
+    ASSERT_FALSE(dir_.empty());
     rt::files::set_save_dir(dir_);
     rt::game_shutdown();
     rt::rooms_reset();
