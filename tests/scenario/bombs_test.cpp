@@ -6,8 +6,6 @@
 // drag, the challenge counters, and the dog killed only near the centre.
 #include "world/bombs.hpp"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -25,6 +23,7 @@
 #include "runtime/random.hpp"
 #include "runtime/sim.hpp"
 #include "scenario/dog_test_room.hpp"
+#include "support/temp_dir.hpp"
 #include "world/breakables.hpp"
 #include "world/plants.hpp"
 
@@ -453,11 +452,8 @@ class BombUnderCards : public ::testing::Test {
   static void SetUpTestSuite() { rt::add_game_setup(place_bomb_level); }
   void SetUp() override {
     rt::rooms_reset();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pobbel_bombs_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = testsupport::make_test_temp_dir("pobbel_bombs");
+    ASSERT_FALSE(dir_.empty());
     rt::set_save_dir_override(dir_.string());
     ASSERT_TRUE(
         rt::files::write_text(save_shared_file, rt::files::base64_encode("[Misc]\nlang=0\n")));

@@ -2,7 +2,6 @@
 // after the room starts, the pause menu by keys, a gamepad and the pointer,
 // and the way back out of the menu rooms.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -16,17 +15,10 @@
 #include "runtime/options.hpp"
 #include "runtime/room.hpp"
 #include "runtime/sim.hpp"
+#include "support/temp_dir.hpp"
 #include "world/parents.hpp"
 
 namespace {
-
-// A folder of this process's own: other runs of the suite may share /tmp.
-std::filesystem::path unique_test_dir() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return std::filesystem::temp_directory_path() /
-         ("pobbel_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-          std::to_string(::getpid()));
-}
 
 constexpr int kLevelRoom = 12;  // level 1
 constexpr int kGameOverRoom = 14;
@@ -66,9 +58,8 @@ class CardsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { rt::add_game_setup(place_test_level); }
   void SetUp() override {
-    dir_ = unique_test_dir();
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = testsupport::make_test_temp_dir("pobbel");
+    ASSERT_FALSE(dir_.empty());
     rt::set_save_dir_override(dir_.string());
     // English is stored, pointer mode off.
     ASSERT_TRUE(

@@ -1,7 +1,6 @@
 // Start-up through pobbel-sim: the shared file decides between the language
 // card and a straight move to the profile select; stored values are clamped.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -16,23 +15,15 @@
 #include "runtime/options.hpp"
 #include "runtime/room.hpp"
 #include "runtime/sim.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
-
-// A folder of this process's own: other runs of the suite may share /tmp.
-std::filesystem::path unique_test_dir() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return std::filesystem::temp_directory_path() /
-         ("pobbel_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-          std::to_string(::getpid()));
-}
 
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = unique_test_dir();
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = testsupport::make_test_temp_dir("pobbel");
+    ASSERT_FALSE(dir_.empty());
     rt::set_save_dir_override(dir_.string());
   }
   void TearDown() override {

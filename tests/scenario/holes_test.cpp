@@ -6,8 +6,6 @@
 // cards and at the room's end.
 #include "world/holes.hpp"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -22,6 +20,7 @@
 #include "runtime/render/matrix.hpp"
 #include "runtime/sim.hpp"
 #include "scenario/dog_test_room.hpp"
+#include "support/temp_dir.hpp"
 
 namespace dogtest {
 namespace {
@@ -186,11 +185,8 @@ class WhirlpoolUnderCards : public ::testing::Test {
   static void SetUpTestSuite() { rt::add_game_setup(place_whirlpool_level); }
   void SetUp() override {
     rt::rooms_reset();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pobbel_holes_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = testsupport::make_test_temp_dir("pobbel_holes");
+    ASSERT_FALSE(dir_.empty());
     rt::set_save_dir_override(dir_.string());
     ASSERT_TRUE(
         rt::files::write_text(save_shared_file, rt::files::base64_encode("[Misc]\nlang=0\n")));

@@ -5,8 +5,6 @@
 // the culling shows.
 #include "world/obstacles.hpp"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -21,6 +19,7 @@
 #include "runtime/render/matrix.hpp"
 #include "runtime/sim.hpp"
 #include "scenario/dog_test_room.hpp"
+#include "support/temp_dir.hpp"
 #include "world/walls.hpp"
 
 namespace dogtest {
@@ -434,11 +433,8 @@ class MillUnderCards : public ::testing::Test {
   void SetUp() override {
     // The other cases leave their test room in room 0, where the game starts.
     rt::rooms_reset();
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("pobbel_obstacles_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+    dir_ = testsupport::make_test_temp_dir("pobbel_obstacles");
+    ASSERT_FALSE(dir_.empty());
     rt::set_save_dir_override(dir_.string());
     ASSERT_TRUE(
         rt::files::write_text(save_shared_file, rt::files::base64_encode("[Misc]\nlang=0\n")));

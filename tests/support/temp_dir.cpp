@@ -1,5 +1,6 @@
 #include "support/temp_dir.hpp"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <system_error>
@@ -10,6 +11,12 @@ std::filesystem::path make_temp_dir(const std::string& stem) {
   std::string tmpl = (std::filesystem::temp_directory_path() / (stem + "-XXXXXX")).string();
   if (!mkdtemp(tmpl.data())) return {};
   return tmpl;
+}
+
+std::filesystem::path make_test_temp_dir(const std::string& stem) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (!info) return make_temp_dir(stem);
+  return make_temp_dir(stem + "_" + info->test_suite_name() + "_" + info->name());
 }
 
 TempDir::~TempDir() {

@@ -9,6 +9,9 @@ namespace testsupport {
 // Makes the folder; empty on failure. STEM names it for whoever looks.
 std::filesystem::path make_temp_dir(const std::string& stem);
 
+// The same, named STEM_SUITE_TEST after the running test.
+std::filesystem::path make_test_temp_dir(const std::string& stem);
+
 // The folder for a test's lifetime: made on construction, removed with it.
 class TempDir {
  public:
