@@ -35,34 +35,15 @@ class GameOver : public DogRoom {
     DogRoom::SetUp();
     dog_type_alias("obj_hole", &rt::type_of<obj_pit_dogtest>());
     dog_type_alias("obj_explotion", &rt::type_of<obj_blast_dogtest>());
-    // A language chosen before, so no language card opens at start.
-    scr_open_savefile("Pobbel_the_Mottlepuff_Temp");
-    ini_write_real2("Misc", "lang", lang_english);
-    scr_close_savefile(1);
+    choose_english();
   }
-  // The game's controller, the dog at (300, 300) and one hazard; true when
-  // the game-over card is up after a few steps.
   bool killed_by(const char* hazard, double dx, double scale, bool invincible = false) {
-    rt::game_shutdown();
-    rt::phys::world().clear();
-    rt::RoomRecord& r = rt::rooms()[0];
-    rt::Placement ctrl, pup, h;
-    ctrl.type = "obj_controller";
-    pup.type = "obj_player";
-    pup.x = 300;
-    pup.y = 300;
+    rt::Placement h;
     h.type = hazard;
     h.x = 300 + dx;
     h.y = 300;
     h.xscale = h.yscale = scale;
-    r.placements = {ctrl, pup, h};
-    rt::game_begin();
-    global.pause = 0;                              // the level's HUD does this as the room starts
-    global.cheat_invincible = invincible ? 1 : 0;  // start-up switched the cheats off
-    global.show_intro = 0;
-    global.audio_volume = 0;
-    steps(3);
-    return global.pause == 1 && controller() && controller()->pause_type == pause_game_over;
+    return game_over_by(h, invincible);
   }
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "core/player.hpp"
 #include "core/steering.hpp"
 #include "engine/globals.hpp"
+#include "engine/save_store.hpp"
 #include "runtime/files/files.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/input/script.hpp"
@@ -131,6 +133,34 @@ class DogRoom : public ::testing::Test {
   obj_controller& c() { return steering_state(); }
   // A shadow map, so the culling proper runs.
   void make_shadow_map() { global.shadows = rt::render::target_create(16, 16); }
+  // A language chosen before, so no language card opens at start.
+  void choose_english() {
+    scr_open_savefile("Pobbel_the_Mottlepuff_Temp");
+    ini_write_real2("Misc", "lang", lang_english);
+    scr_close_savefile(1);
+  }
+  // The game's controller, the dog at (300, 300) and `hazard`; true when the
+  // game-over card is up after a few steps. `ready` runs as the room begins.
+  bool game_over_by(const rt::Placement& hazard, bool invincible,
+                    const std::function<void()>& ready = {}) {
+    rt::game_shutdown();
+    rt::phys::world().clear();
+    rt::RoomRecord& r = rt::rooms()[0];
+    rt::Placement ctrl, pup;
+    ctrl.type = "obj_controller";
+    pup.type = "obj_player";
+    pup.x = 300;
+    pup.y = 300;
+    r.placements = {ctrl, pup, hazard};
+    rt::game_begin();
+    if (ready) ready();
+    global.pause = 0;                              // the level's HUD does this as the room starts
+    global.cheat_invincible = invincible ? 1 : 0;  // start-up switched the cheats off
+    global.show_intro = 0;
+    global.audio_volume = 0;
+    steps(3);
+    return global.pause == 1 && controller() && controller()->pause_type == pause_game_over;
+  }
 };
 
 }  // namespace dogtest

@@ -298,31 +298,16 @@ class MoverKills : public DogRoom {
     DogRoom::SetUp();
     std::string errors;
     ASSERT_TRUE(rt::paths_install(std::string(POBBEL_SOURCE_ROOT) + "/data/paths", errors));
-    scr_open_savefile("Pobbel_the_Mottlepuff_Temp");
-    ini_write_real2("Misc", "lang", lang_english);
-    scr_close_savefile(1);
+    choose_english();
   }
   bool killed_by(const char* type, double dx, double hspeed, bool invincible = false) {
-    rt::game_shutdown();
-    rt::phys::world().clear();
-    rt::RoomRecord& r = rt::rooms()[0];
-    rt::Placement ctrl, pup, h;
-    ctrl.type = "obj_controller";
-    pup.type = "obj_player";
-    pup.x = 300;
-    pup.y = 300;
+    rt::Placement h;
     h.type = type;
     h.x = 300 + dx;
     h.y = 300;
-    r.placements = {ctrl, pup, h};
-    rt::game_begin();
-    if (auto* b = rt::instance_find<obj_spike_ball>(0)) b->x_speed = hspeed;
-    global.pause = 0;
-    global.cheat_invincible = invincible ? 1 : 0;
-    global.show_intro = 0;
-    global.audio_volume = 0;
-    steps(3);
-    return global.pause == 1 && controller() && controller()->pause_type == pause_game_over;
+    return game_over_by(h, invincible, [&] {
+      if (auto* b = rt::instance_find<obj_spike_ball>(0)) b->x_speed = hspeed;
+    });
   }
 };
 
