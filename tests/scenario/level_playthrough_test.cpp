@@ -24,12 +24,11 @@
 #include "runtime/room.hpp"
 #include "runtime/services.hpp"
 #include "runtime/world.hpp"
-#include "support/temp_dir.hpp"
+#include "support/game_session.hpp"
 #include "world/coin.hpp"
 #include "world/gate.hpp"
 #include "world/switch.hpp"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -40,29 +39,10 @@ constexpr int key_enter = 13;
 class LevelPlay : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = testsupport::make_temp_dir("pobbel-level");
-    ASSERT_FALSE(dir_.empty());
-    rt::files::set_save_dir(dir_);
-    rt::game_shutdown();
-    rt::rooms_reset();
-    rt::platform_reset();
-    rt::install_services();
-    ASSERT_TRUE(rt::input::init());
-    rt::input::reset();
-    global = Global{};
-    rt::run_game_setup();
+    ASSERT_TRUE(game_.start("pobbel-level"));
     test_level::install(kRoom);
   }
-  void TearDown() override {
-    if (save_document_open()) scr_close_savefile(0);
-    rt::game_shutdown();
-    rt::rooms_reset();
-    rt::input::reset();
-    rt::platform_reset();
-    global = Global{};
-    rt::files::set_save_dir({});
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { game_.stop(); }
   void input(const std::string& lines) {
     std::vector<rt::input::ScriptEvent> events;
     std::string error;
@@ -90,7 +70,7 @@ class LevelPlay : public ::testing::Test {
     return v;
   }
   obj_controller& ctl() { return *controller(); }
-  fs::path dir_;
+  testsupport::GameSession game_;
 };
 
 TEST_F(LevelPlay, FromTheStartCardToTheFinishedCard) {

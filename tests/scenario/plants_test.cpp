@@ -31,9 +31,8 @@
 #include "runtime/services.hpp"
 #include "runtime/world.hpp"
 #include "scenario/dog_test_room.hpp"
-#include "support/temp_dir.hpp"
+#include "support/game_session.hpp"
 
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -332,29 +331,8 @@ constexpr double kFirst = 400;
 
 class PlantLevel : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = testsupport::make_temp_dir("pobbel-plants");
-    ASSERT_FALSE(dir_.empty());
-    rt::files::set_save_dir(dir_);
-    rt::game_shutdown();
-    rt::rooms_reset();
-    rt::platform_reset();
-    rt::install_services();
-    ASSERT_TRUE(rt::input::init());
-    rt::input::reset();
-    global = Global{};
-    rt::run_game_setup();
-  }
-  void TearDown() override {
-    if (save_document_open()) scr_close_savefile(0);
-    rt::game_shutdown();
-    rt::rooms_reset();
-    rt::input::reset();
-    rt::platform_reset();
-    global = Global{};
-    rt::files::set_save_dir({});
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { ASSERT_TRUE(game_.start("pobbel-plants")); }
+  void TearDown() override { game_.stop(); }
   // A lane of plants of one type from x 400 on, one cell apart, so that the
   // dog meets them at full run.
   void install(const char* plant, int count) {
@@ -439,7 +417,7 @@ class PlantLevel : public ::testing::Test {
     rt::with<T>([&](T& e) { v.push_back(e.*field); });
     return v;
   }
-  fs::path dir_;
+  testsupport::GameSession game_;
 };
 
 TEST_F(PlantLevel, BushesSlowTheDogAndEachIsCountedOncePerProfile) {
