@@ -23,7 +23,7 @@
 #include "runtime/random.hpp"
 #include "runtime/sim.hpp"
 #include "scenario/dog_test_room.hpp"
-#include "support/temp_dir.hpp"
+#include "support/sim_save_dir.hpp"
 #include "world/breakables.hpp"
 #include "world/plants.hpp"
 
@@ -452,24 +452,16 @@ class BombUnderCards : public ::testing::Test {
   static void SetUpTestSuite() { rt::add_game_setup(place_bomb_level); }
   void SetUp() override {
     rt::rooms_reset();
-    dir_ = testsupport::make_test_temp_dir("pobbel_bombs");
-    ASSERT_FALSE(dir_.empty());
-    rt::set_save_dir_override(dir_.string());
-    ASSERT_TRUE(
-        rt::files::write_text(save_shared_file, rt::files::base64_encode("[Misc]\nlang=0\n")));
+    ASSERT_TRUE(save_.start("pobbel_bombs"));
   }
-  void TearDown() override {
-    rt::set_save_dir_override("");
-    std::filesystem::remove_all(dir_);
-    rt::audio::stop_all();
-  }
+  void TearDown() override { save_.stop(); }
   // The game from its start into the level for `steps` steps; the bomb.
   obj_bomb* run(long steps, const std::string& script) {
     rt::audio::stop_all();
     rt::SimOptions o;
     std::string error;
     EXPECT_TRUE(rt::sim_parse_args(
-        {"--save-dir", dir_.string(), "--room", std::to_string(kLevelRoom), "--profile", "1",
+        {"--save-dir", save_.dir().string(), "--room", std::to_string(kLevelRoom), "--profile", "1",
          "--steps", std::to_string(steps), "--platform", "linux"},
         o, error))
         << error;
@@ -483,7 +475,7 @@ class BombUnderCards : public ::testing::Test {
            std::to_string(step + 1) + " key_up " + std::to_string(code) + "\n";
   }
   static bool fuse_playing() { return rt::audio::is_playing(rt::audio::find("snd_bomb_fuse")); }
-  std::filesystem::path dir_;
+  testsupport::SimSaveDir save_;
 };
 
 // The dog runs into the bomb and lights it; the pause menu parks its fuse

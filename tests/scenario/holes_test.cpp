@@ -20,7 +20,7 @@
 #include "runtime/render/matrix.hpp"
 #include "runtime/sim.hpp"
 #include "scenario/dog_test_room.hpp"
-#include "support/temp_dir.hpp"
+#include "support/sim_save_dir.hpp"
 
 namespace dogtest {
 namespace {
@@ -185,17 +185,9 @@ class WhirlpoolUnderCards : public ::testing::Test {
   static void SetUpTestSuite() { rt::add_game_setup(place_whirlpool_level); }
   void SetUp() override {
     rt::rooms_reset();
-    dir_ = testsupport::make_test_temp_dir("pobbel_holes");
-    ASSERT_FALSE(dir_.empty());
-    rt::set_save_dir_override(dir_.string());
-    ASSERT_TRUE(
-        rt::files::write_text(save_shared_file, rt::files::base64_encode("[Misc]\nlang=0\n")));
+    ASSERT_TRUE(save_.start("pobbel_holes"));
   }
-  void TearDown() override {
-    rt::set_save_dir_override("");
-    std::filesystem::remove_all(dir_);
-    rt::audio::stop_all();
-  }
+  void TearDown() override { save_.stop(); }
   // The game from its start into the level; the whirlpool's sound, -1 when
   // there is no whirlpool.
   int run(long steps, const std::string& script) {
@@ -203,7 +195,7 @@ class WhirlpoolUnderCards : public ::testing::Test {
     rt::SimOptions o;
     std::string error;
     EXPECT_TRUE(rt::sim_parse_args(
-        {"--save-dir", dir_.string(), "--room", std::to_string(kLevelRoom), "--profile", "1",
+        {"--save-dir", save_.dir().string(), "--room", std::to_string(kLevelRoom), "--profile", "1",
          "--steps", std::to_string(steps), "--platform", "linux"},
         o, error))
         << error;
@@ -218,7 +210,7 @@ class WhirlpoolUnderCards : public ::testing::Test {
            std::to_string(step + 1) + " key_up " + std::to_string(code) + "\n";
   }
   static bool swirl_playing() { return rt::audio::is_playing(rt::audio::find("snd_whirlpool")); }
-  std::filesystem::path dir_;
+  testsupport::SimSaveDir save_;
 };
 
 // The level start card leaves the swirl on, the pause menu pauses it,

@@ -19,7 +19,7 @@
 #include "runtime/render/matrix.hpp"
 #include "runtime/sim.hpp"
 #include "scenario/dog_test_room.hpp"
-#include "support/temp_dir.hpp"
+#include "support/sim_save_dir.hpp"
 #include "world/walls.hpp"
 
 namespace dogtest {
@@ -433,17 +433,9 @@ class MillUnderCards : public ::testing::Test {
   void SetUp() override {
     // The other cases leave their test room in room 0, where the game starts.
     rt::rooms_reset();
-    dir_ = testsupport::make_test_temp_dir("pobbel_obstacles");
-    ASSERT_FALSE(dir_.empty());
-    rt::set_save_dir_override(dir_.string());
-    ASSERT_TRUE(
-        rt::files::write_text(save_shared_file, rt::files::base64_encode("[Misc]\nlang=0\n")));
+    ASSERT_TRUE(save_.start("pobbel_obstacles"));
   }
-  void TearDown() override {
-    rt::set_save_dir_override("");
-    std::filesystem::remove_all(dir_);
-    rt::audio::stop_all();
-  }
+  void TearDown() override { save_.stop(); }
   // The game from its start into the level, `steps` steps of the script;
   // the hum of the room's mill, -1 when there is none.
   int run(long steps, const std::string& script) {
@@ -451,7 +443,7 @@ class MillUnderCards : public ::testing::Test {
     rt::SimOptions o;
     std::string error;
     EXPECT_TRUE(rt::sim_parse_args(
-        {"--save-dir", dir_.string(), "--room", std::to_string(kLevelRoom), "--profile", "1",
+        {"--save-dir", save_.dir().string(), "--room", std::to_string(kLevelRoom), "--profile", "1",
          "--steps", std::to_string(steps), "--platform", "linux"},
         o, error))
         << error;
@@ -466,7 +458,7 @@ class MillUnderCards : public ::testing::Test {
            std::to_string(step + 1) + " key_up " + std::to_string(code) + "\n";
   }
   static bool hum_playing() { return rt::audio::is_playing(rt::audio::find("snd_wind_mill")); }
-  std::filesystem::path dir_;
+  testsupport::SimSaveDir save_;
 };
 
 // The level start card pauses the hum and starting play resumes it; the
