@@ -2,7 +2,6 @@
 // temporary folder: the cheat switches, the way on and back, the language
 // buttons that show but never act, and the couches that save nothing.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,6 +20,7 @@
 #include "runtime/room.hpp"
 #include "runtime/services.hpp"
 #include "runtime/world.hpp"
+#include "support/menu_session.hpp"
 #include "world/couch.hpp"
 
 namespace fs = std::filesystem;
@@ -32,27 +32,11 @@ constexpr const char* shared_file = "Pobbel_the_Mottlepuff_Temp";
 class BonusRooms : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "pobbel-bonus-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    rt::files::set_save_dir(dir_);
-    rt::game_shutdown();
-    rt::platform_reset();
-    global = Global{};
-    rt::rooms_reset();
-    rt::run_game_setup();
-    rt::install_services();
+    ASSERT_TRUE(game_.start("pobbel-bonus"));
+    dir_ = game_.dir();
     put(shared_file, "Misc", "lang", lang_english);
   }
-  void TearDown() override {
-    if (save_document_open()) scr_close_savefile(0);
-    rt::game_shutdown();
-    rt::rooms_reset();
-    rt::platform_reset();
-    global = Global{};
-    rt::files::set_save_dir({});
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { game_.stop(); }
   void put(const std::string& file, const std::string& section, const std::string& key, double v) {
     scr_open_savefile(file);
     ini_write_real2(section, key, v);
@@ -111,6 +95,7 @@ class BonusRooms : public ::testing::Test {
     dog_to(b->x, b->y, steps);
   }
 
+  testsupport::MenuSession game_;
   fs::path dir_;
 };
 

@@ -4,7 +4,6 @@
 #include "core/trailer.hpp"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -30,6 +29,7 @@
 #include "runtime/room.hpp"
 #include "runtime/services.hpp"
 #include "runtime/world.hpp"
+#include "support/menu_session.hpp"
 #include "world/collectable.hpp"
 
 namespace fs = std::filesystem;
@@ -41,27 +41,11 @@ constexpr const char* shared_file = "Pobbel_the_Mottlepuff_Temp";
 class Trailer : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "pobbel-trailer-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    rt::files::set_save_dir(dir_);
-    rt::game_shutdown();
-    rt::platform_reset();
-    global = Global{};
-    rt::rooms_reset();
-    rt::run_game_setup();
-    rt::install_services();
+    ASSERT_TRUE(game_.start("pobbel-trailer"));
+    dir_ = game_.dir();
     put(shared_file, "Misc", "lang", lang_english);
   }
-  void TearDown() override {
-    if (save_document_open()) scr_close_savefile(0);
-    rt::game_shutdown();
-    rt::rooms_reset();
-    rt::platform_reset();
-    global = Global{};
-    rt::files::set_save_dir({});
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { game_.stop(); }
   void put(const std::string& file, const std::string& section, const std::string& key, double v) {
     scr_open_savefile(file);
     ini_write_real2(section, key, v);
@@ -137,6 +121,7 @@ class Trailer : public ::testing::Test {
     return v;
   }
 
+  testsupport::MenuSession game_;
   fs::path dir_;
 };
 
