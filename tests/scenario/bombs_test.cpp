@@ -457,23 +457,10 @@ class BombUnderCards : public ::testing::Test {
   void TearDown() override { save_.stop(); }
   // The game from its start into the level for `steps` steps; the bomb.
   obj_bomb* run(long steps, const std::string& script) {
-    rt::audio::stop_all();
-    rt::SimOptions o;
-    std::string error;
-    EXPECT_TRUE(rt::sim_parse_args(
-        {"--save-dir", save_.dir().string(), "--room", std::to_string(kLevelRoom), "--profile", "1",
-         "--steps", std::to_string(steps), "--platform", "linux"},
-        o, error))
-        << error;
-    o.input_text = script;
-    std::ostringstream out, err;
-    EXPECT_EQ(rt::sim_run(o, out, err), 0) << err.str();
+    save_.run_room(kLevelRoom, steps, script);
     return rt::instance_find<obj_bomb>(0);
   }
-  static std::string tap_key(int step, int code) {
-    return std::to_string(step) + " key_down " + std::to_string(code) + "\n" +
-           std::to_string(step + 1) + " key_up " + std::to_string(code) + "\n";
-  }
+  static std::string tap_key(int step, int code) { return testsupport::tap_key(step, code); }
   static bool fuse_playing() { return rt::audio::is_playing(rt::audio::find("snd_bomb_fuse")); }
   testsupport::SimSaveDir save_;
 };

@@ -15,6 +15,7 @@
 #include "runtime/options.hpp"
 #include "runtime/room.hpp"
 #include "runtime/sim.hpp"
+#include "support/sim_save_dir.hpp"
 #include "support/temp_dir.hpp"
 #include "world/parents.hpp"
 
@@ -84,10 +85,7 @@ class CardsTest : public ::testing::Test {
     err_ = err.str();
     return rc;
   }
-  static std::string tap_key(int step, int code) {
-    return std::to_string(step) + " key_down " + std::to_string(code) + "\n" +
-           std::to_string(step + 1) + " key_up " + std::to_string(code) + "\n";
-  }
+  static std::string tap_key(int step, int code) { return testsupport::tap_key(step, code); }
   std::filesystem::path dir_;
   std::string err_;
 };

@@ -191,24 +191,11 @@ class WhirlpoolUnderCards : public ::testing::Test {
   // The game from its start into the level; the whirlpool's sound, -1 when
   // there is no whirlpool.
   int run(long steps, const std::string& script) {
-    rt::audio::stop_all();
-    rt::SimOptions o;
-    std::string error;
-    EXPECT_TRUE(rt::sim_parse_args(
-        {"--save-dir", save_.dir().string(), "--room", std::to_string(kLevelRoom), "--profile", "1",
-         "--steps", std::to_string(steps), "--platform", "linux"},
-        o, error))
-        << error;
-    o.input_text = script;
-    std::ostringstream out, err;
-    EXPECT_EQ(rt::sim_run(o, out, err), 0) << err.str();
+    save_.run_room(kLevelRoom, steps, script);
     obj_whirlpool* w = rt::instance_find<obj_whirlpool>(0);
     return w ? w->my_sound : -1;
   }
-  static std::string tap_key(int step, int code) {
-    return std::to_string(step) + " key_down " + std::to_string(code) + "\n" +
-           std::to_string(step + 1) + " key_up " + std::to_string(code) + "\n";
-  }
+  static std::string tap_key(int step, int code) { return testsupport::tap_key(step, code); }
   static bool swirl_playing() { return rt::audio::is_playing(rt::audio::find("snd_whirlpool")); }
   testsupport::SimSaveDir save_;
 };

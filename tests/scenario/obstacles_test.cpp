@@ -439,24 +439,11 @@ class MillUnderCards : public ::testing::Test {
   // The game from its start into the level, `steps` steps of the script;
   // the hum of the room's mill, -1 when there is none.
   int run(long steps, const std::string& script) {
-    rt::audio::stop_all();
-    rt::SimOptions o;
-    std::string error;
-    EXPECT_TRUE(rt::sim_parse_args(
-        {"--save-dir", save_.dir().string(), "--room", std::to_string(kLevelRoom), "--profile", "1",
-         "--steps", std::to_string(steps), "--platform", "linux"},
-        o, error))
-        << error;
-    o.input_text = script;
-    std::ostringstream out, err;
-    EXPECT_EQ(rt::sim_run(o, out, err), 0) << err.str();
+    save_.run_room(kLevelRoom, steps, script);
     obj_wind_mill* m = rt::instance_find<obj_wind_mill>(0);
     return m ? m->my_sound : -1;
   }
-  static std::string tap_key(int step, int code) {
-    return std::to_string(step) + " key_down " + std::to_string(code) + "\n" +
-           std::to_string(step + 1) + " key_up " + std::to_string(code) + "\n";
-  }
+  static std::string tap_key(int step, int code) { return testsupport::tap_key(step, code); }
   static bool hum_playing() { return rt::audio::is_playing(rt::audio::find("snd_wind_mill")); }
   testsupport::SimSaveDir save_;
 };

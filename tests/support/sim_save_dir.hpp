@@ -18,9 +18,15 @@ class SimSaveDir {
   ::testing::AssertionResult start(const std::string& stem);
   void stop();
   const std::filesystem::path& dir() const { return dir_; }
+  // The game from its start into `room` with profile 1 on Linux, then
+  // `steps` steps of the input script; every sound is stopped first.
+  void run_room(int room, long steps, const std::string& script) const;
 
  private:
   std::filesystem::path dir_;
 };
+
+// An input script line pair: the key goes down at `step` and up one later.
+std::string tap_key(int step, int code);
 
 }  // namespace testsupport
