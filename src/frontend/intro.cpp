@@ -52,10 +52,15 @@ void play_effect(int sound) {
 
 }  // namespace
 
+// Every portal and button of the room, the ones the culling has put to
+// sleep too: a portal asleep when the intro ends must not wake up hidden.
 void scr_menu_show_choices(bool on) {
-  rt::with<obj_profile_port>([&](obj_profile_port& e) { e.visible = on; });
-  rt::with<obj_button>([&](obj_button& e) { e.visible = on; });
-  rt::with<obj_level_port>([&](obj_level_port& e) { e.visible = on; });
+  for (rt::Entity* e : rt::world().instances()) {
+    if (!e->alive()) continue;
+    if (dynamic_cast<obj_profile_port*>(e) || dynamic_cast<obj_button*>(e) ||
+        dynamic_cast<obj_level_port*>(e))
+      e->visible = on;
+  }
 }
 
 void obj_intro::create() {

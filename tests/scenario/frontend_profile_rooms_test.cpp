@@ -2,6 +2,8 @@
 // files in a temporary folder and the real step loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -297,6 +299,46 @@ TEST_F(Intro, LogosThenTheTitleWaitsAndASkipFadesItOut) {
   EXPECT_EQ(global.show_intro, 0);
   EXPECT_TRUE(choices_visible());
   if (dog_->body >= 0) EXPECT_TRUE(rt::phys::world().active(dog_->body));
+}
+
+// On a wide screen the culling box is short: portals far from the dog sleep
+// while the intro runs, and must still come out of it shown.
+TEST_F(Intro, PortalsAndButtonsAsleepWhenItEndsAreShownToo) {
+  global.ratio = 1280.0 / 720.0;
+  enter(rm_profile_select);
+  // The room corner farthest from every portal.
+  const double w = rt::room_width(), h = rt::room_height();
+  double best = -1, bx = 0, by = 0;
+  for (auto [cx, cy] : {std::pair{48.0, 48.0}, {w - 48, 48.0}, {48.0, h - 48}, {w - 48, h - 48}}) {
+    double nearest = 1e9;
+    rt::with<obj_profile_port>([&](obj_profile_port& p) {
+      nearest = std::min(nearest, std::max(std::abs(p.x - cx), std::abs(p.y - cy)));
+    });
+    if (nearest > best) best = nearest, bx = cx, by = cy;
+  }
+  dog_->x = bx;
+  dog_->y = by;
+  if (dog_->body >= 0) rt::phys::world().set_position(dog_->body, bx, by);
+
+  int guard = 0;
+  while (!(intro()->current_logo == logo_title && intro()->image_alpha == 1) && ++guard < 400)
+    rt::game_step();
+  intro()->global_left_released();
+  while (intro() && ++guard < 500) rt::game_step();
+  ASSERT_EQ(intro(), nullptr);
+
+  int asleep = 0, ports = 0, buttons = 0;
+  for (rt::Entity* e : rt::world().instances()) {
+    if (!e->alive()) continue;
+    const bool port = dynamic_cast<obj_profile_port*>(e) != nullptr;
+    if (!port && !dynamic_cast<obj_button*>(e)) continue;
+    (port ? ports : buttons)++;
+    if (!e->active()) ++asleep;
+    EXPECT_TRUE(e->visible) << e->type_name() << " at " << e->x << "," << e->y;
+  }
+  EXPECT_EQ(ports, 4);
+  EXPECT_GE(buttons, 4);
+  EXPECT_GT(asleep, 0) << "the dog stood near every portal; the case is not tried";
 }
 
 TEST_F(Intro, StandsStillWhileNoLanguageIsChosen) {
