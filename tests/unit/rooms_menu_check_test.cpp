@@ -79,7 +79,7 @@ TEST(MenuRoomsCheck, TheProfileRoomsKeepEveryButtonAndPortalInReach) {
   }
   const std::string room = read_room("rm_profile_select");
   const std::vector<std::string> errors =
-      check_text(replace(room, "obj_big_rock 216 640 body_off", "obj_big_rock 300 520"));
+      check_text(replace(room, "obj_big_rock 280 440 body_off", "obj_big_rock 456 368"));
   ASSERT_FALSE(errors.empty());
   EXPECT_NE(errors[0].find("obj_button cannot be reached"), std::string::npos) << errors[0];
 }
