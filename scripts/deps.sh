@@ -7,6 +7,7 @@ PACKAGES=(
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
   libvorbis-dev libogg-dev
   libgl1-mesa-dri libegl-mesa0 libegl1 libgles2 xvfb
+  desktop-file-utils appstream
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/audio_layer.hpp"
+#include "runtime/data_dir.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/options.hpp"
@@ -20,9 +21,68 @@ volatile std::sig_atomic_t g_interrupted = 0;
 void on_interrupt(int) {
   g_interrupted = 1;
 }
+
+void usage(std::FILE* to) {
+  std::fputs(
+      "Usage: pobbel [OPTION]...\n"
+      "Pobbel the Mottlepuff: steer a small dog through 49 levels in seven worlds.\n"
+      "\n"
+      "  --data DIR   read the game's data (assets/ and data/) from DIR\n"
+      "  --help       show this help and exit\n"
+      "  --version    show the version and exit\n"
+      "\n"
+      "Saves live in $XDG_DATA_HOME/pobbel (else ~/.local/share/pobbel).\n",
+      to);
+}
+
+// 0: go on; otherwise the exit status.
+int parse_args(int argc, char** argv, bool& done) {
+  done = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      usage(stdout);
+      done = true;
+      return 0;
+    }
+    if (a == "--version") {
+      std::printf("pobbel %s\n", POBBEL_VERSION);
+      done = true;
+      return 0;
+    }
+    if (a == "--data" && i + 1 < argc) {
+      rt::set_data_dir_override(argv[++i]);
+    } else if (a.rfind("--data=", 0) == 0) {
+      rt::set_data_dir_override(a.substr(7));
+    } else {
+      std::fprintf(stderr, "pobbel: unknown option '%s'\n", a.c_str());
+      usage(stderr);
+      done = true;
+      return 2;
+    }
+  }
+  return 0;
+}
+
+// The data folder, or a message naming every place that was tried.
+bool find_data() {
+  const rt::DataSearch s = rt::search_data_dir();
+  if (!s.found.empty()) {
+    rt::set_data_dir_override(s.found);
+    return true;
+  }
+  std::fputs("pobbel: cannot find the game's data (a folder with data/rooms/rm_*.txt); looked in:\n",
+             stderr);
+  for (const std::string& d : s.looked) std::fprintf(stderr, "  %s\n", d.c_str());
+  std::fputs("Use --data DIR to name it.\n", stderr);
+  return false;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool done = false;
+  if (const int status = parse_args(argc, argv, done); done) return status;
+  if (!find_data()) return 1;
   std::signal(SIGINT, on_interrupt);
   std::signal(SIGTERM, on_interrupt);
   rt::render::InitOptions window;
@@ -36,7 +96,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   rt::input::init();
-  audio_start(POBBEL_SOURCE_ROOT);
+  audio_start(rt::data_dir());
   rt::install_services();
   rt::loop_hooks().end_frame = [] { rt::render::present(); };
   rt::randomize();

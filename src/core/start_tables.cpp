@@ -6,6 +6,7 @@
 #include "engine/globals.hpp"
 #include "engine/model_scripts.hpp"
 #include "engine/quads.hpp"
+#include "runtime/data_dir.hpp"
 #include "runtime/render/renderer.hpp"
 
 namespace {
@@ -32,7 +33,7 @@ void run_script(const char* name) {
 }  // namespace
 
 std::string game_asset_root() {
-  return POBBEL_SOURCE_ROOT;
+  return rt::data_dir();
 }
 
 int bck_cursor_texture() {

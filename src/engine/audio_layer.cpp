@@ -4,6 +4,7 @@
 
 #include "engine/globals.hpp"
 #include "runtime/audio/audio.hpp"
+#include "runtime/data_dir.hpp"
 #include "runtime/random.hpp"
 
 namespace {
@@ -70,7 +71,7 @@ int mixer_sound(int asset) {
   static bool tried = false;
   if (s < 0 && !tried) {
     tried = true;
-    audio_load_game_sounds(POBBEL_SOURCE_ROOT);
+    audio_load_game_sounds(rt::data_dir());
     s = rt::audio::find(kSounds[asset].name);
   }
   return s;

@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "runtime/data_dir.hpp"
 #include "runtime/render/font.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/render/shapes.hpp"
@@ -14,7 +15,7 @@ namespace gfx {
 namespace {
 
 struct DrawState {
-  std::string assets = std::string(POBBEL_SOURCE_ROOT) + "/assets";
+  std::string assets = rt::data_path("assets");
   int font = -1;
   int halign = fa_left, valign = fa_top;
   std::map<std::string, int, std::less<>> fonts;

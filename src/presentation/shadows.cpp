@@ -10,6 +10,7 @@
 #include "core/controller.hpp"
 #include "core/player.hpp"
 #include "engine/globals.hpp"
+#include "runtime/data_dir.hpp"
 #include "engine/quads.hpp"
 #include "engine/render_state.hpp"
 #include "engine/shaders.hpp"
@@ -54,15 +55,13 @@ struct Image {
 };
 
 std::string asset_path(const std::string& rel) {
-  return std::string(POBBEL_SOURCE_ROOT) + "/assets/" + rel;
+  return rt::data_path("assets/") + rel;
 }
 
 const std::map<std::string, std::pair<double, double>>& origins() {
   static const std::map<std::string, std::pair<double, double>> table = [] {
     std::map<std::string, std::pair<double, double>> t;
-    std::ifstream in(asset_path("textures/origins.txt"));
-    std::string line;
-    while (std::getline(in, line)) {
+    for (const std::string& line : rt::read_data_lines("assets/textures/origins.txt")) {
       if (line.empty() || line[0] == '#') continue;
       std::istringstream ls(line);
       std::string name;

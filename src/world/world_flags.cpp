@@ -3,31 +3,21 @@
 #include <string>
 
 #include "core/player.hpp"
+#include "runtime/data_dir.hpp"
 #include "runtime/physics/physics.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/world.hpp"
 
-namespace {
-#ifdef POBBEL_SOURCE_ROOT
-std::string asset_root = POBBEL_SOURCE_ROOT;
-#else
-std::string asset_root = ".";
-#endif
-}  // namespace
 
 WorldFlags& world_flags() {
   static WorldFlags f;
   return f;
 }
 
-void world_set_asset_root(const char* root) {
-  asset_root = root ? root : ".";
-}
-
 void world_load_images() {
   WorldFlags& w = world_flags();
   auto load = [](texture& t, const char* name) {
-    if (t < 0) t = rt::render::texture_load(asset_root + "/assets/textures/" + name + ".png");
+    if (t < 0) t = rt::render::texture_load(rt::data_path("assets/textures/") + name + ".png");
   };
   load(w.bck_wall, "bck_wall");
   load(w.bck_wall_city, "bck_wall_city");

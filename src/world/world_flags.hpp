@@ -15,7 +15,6 @@ struct WorldFlags {
 WorldFlags& world_flags();
 
 // Where background images are read from (the repository root by default).
-void world_set_asset_root(const char* root);
 // Loads the three world images above if they are not loaded yet.
 void world_load_images();
 

@@ -1,6 +1,7 @@
 // Food icons, logos, cursor, arrow, trailer banner and trailer captions:
 // flat cartoon shapes with a dark outline and one highlight, in the same
 // bright palette as the world.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -118,6 +119,25 @@ bool title(const std::string& path) {
 }
 ASSETGEN_REGISTER({"textures/bck_title.png", "the game's title logo (intro, end of the trailer)",
                    "base", title});
+
+// The desktop icon in the hicolor theme's sizes: the dog's face on a round
+// sky-blue badge, drawn anew at each size so the small ones stay crisp.
+struct IconReg {
+  IconReg() {
+    for (int size : {16, 32, 48, 64, 128, 256})
+      register_asset({"icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) +
+                          "/pobbel.png",
+                      "the desktop icon, " + std::to_string(size) + " pixels", "base",
+                      [size](const std::string& p) {
+                        const double n = size;
+                        const int rim = std::max(1, size / 48);
+                        Image im(size, size);
+                        im.fill_circle(n / 2, n / 2, n / 2 - rim, rgb(0x7FD0F5));
+                        dog_face(im, n / 2, n * 0.53, n * 0.3);
+                        return save(im.outlined(kLine, rim), p);
+                      }});
+  }
+} icon_reg;
 
 bool company(const std::string& path) {
   Image im(512, 512);

@@ -6,14 +6,22 @@
 #include <vector>
 
 #include "engine/print_globals.hpp"
+#include "runtime/data_dir.hpp"
 #include "runtime/sim.hpp"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> all(argv + 1, argv + argc), args;
+  // --data DIR is the game's own option; the rest are the simulator's.
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (all[i] == "--data" && i + 1 < all.size())
+      rt::set_data_dir_override(all[++i]);
+    else
+      args.push_back(all[i]);
+  }
   for (const std::string& a : args) {
     if (a == "--help" || a == "-h") {
       std::puts(
-          "usage: pobbel-sim [--save-dir DIR] [--platform KIND] [--seed N] [--size WxH]\n"
+          "usage: pobbel-sim [--data DIR] [--save-dir DIR] [--platform KIND] [--seed N] [--size WxH]\n"
           "                  [--profile P] [--room N] [--steps N] [--input FILE]\n"
           "                  [--print globals|instances|instances=TYPE|texts|room]...\n"
           "                  [--screenshot STEP:FILE.png]...");
@@ -26,6 +34,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pobbel-sim: %s\n", error.c_str());
     return 2;
   }
+  const rt::DataSearch data = rt::search_data_dir();
+  if (data.found.empty()) {
+    std::fputs("pobbel-sim: cannot find the game's data (a folder with data/rooms/rm_*.txt); looked in:\n",
+               stderr);
+    for (const std::string& d : data.looked) std::fprintf(stderr, "  %s\n", d.c_str());
+    return 1;
+  }
+  rt::set_data_dir_override(data.found);
   register_global_prints();
   return rt::sim_run(o, std::cout, std::cerr);
 }
