@@ -71,7 +71,8 @@ TEST_F(DogSim, KeysPointerTouchAndAVirtualPadDriveTheDog) {
   const double x0 = field(start, 2), y0 = field(start, 3);
   const DriveCase cases[] = {
       {"still", "", -0.5, 0.5, -0.5, 0.5},
-      {"keys", "60 key_down 40\n", -0.5, 0.5, 40, 1000},
+      // Half a second down the brick road, short of the buttons below.
+      {"keys", "60 key_down 40\n75 key_up 40\n", -0.5, 0.5, 40, 1000},
       {"pointer", "60 mouse_move 1200 360\n60 mouse_down left\n", 40, 1000, -20, 20},
       // A finger on a desktop screen picks a target as a click does.
       {"touch", "60 touch_down 0 40 360\n", -1000, -40, -20, 20},
