@@ -155,8 +155,8 @@ TEST_F(Movers, BallsMeetingReverseOnlyInTheRoomThatAsksForIt) {
   }
 }
 
-TEST_F(Movers, LevelOneBallBouncesRoundItsLowerHall) {
-  // The level's own ball, (2, 2) in the lower hall of the level's file.
+TEST_F(Movers, LevelOneBallRollsItsLaneAcrossTheLawn) {
+  // The level's own ball, (2, 2) from the lawn's west hedge to its south hedge.
   levels::RoomData d;
   std::string error;
   ASSERT_TRUE(levels::load_room_file(std::string(POBBEL_SOURCE_ROOT) + "/data/rooms/rm_level_1.txt",
@@ -166,26 +166,31 @@ TEST_F(Movers, LevelOneBallBouncesRoundItsLowerHall) {
   for (auto& p : d.record.placements)
     if (p.type == "obj_spike_ball" || p.type == "obj_wall" || p.type == "obj_wall_hole")
       extra.push_back(p);
-  room_w = 1024;
+  room_w = 1280, room_h = 1024;
   begin();
   obj_spike_ball& b = nth<obj_spike_ball>();
   ASSERT_EQ(b.x_speed, 2);
   ASSERT_EQ(b.y_speed, 2);
-  double min_y = 1e9, max_y = -1e9, min_x = 1e9, max_x = -1e9;
+  const double lane = b.x - b.y;
+  double min_x = 1e9, max_y = -1e9;
   int reversals = 0;
   for (int i = 0; i < 600; ++i) {
     const double before = b.x_speed;
     step();
-    reversals += b.x_speed != before;
-    min_x = std::min(min_x, b.x), max_x = std::max(max_x, b.x);
-    min_y = std::min(min_y, b.y), max_y = std::max(max_y, b.y);
+    if (b.x_speed != before) {
+      ++reversals;
+      // Both components turn together: the ball keeps to its diagonal.
+      EXPECT_EQ(b.y_speed, b.x_speed);
+    }
+    EXPECT_EQ(b.x - b.y, lane);
+    min_x = std::min(min_x, b.x), max_y = std::max(max_y, b.y);
   }
-  EXPECT_GT(reversals, 2);
-  // Between the hall's walls: rows 12 to 22, columns 1 to 30, never in a wall.
-  EXPECT_GE(min_y, 384 + 16 - 2);
-  EXPECT_LE(max_y, 736 - 16 + 2);
-  EXPECT_GE(min_x, 32 + 16 - 2);
-  EXPECT_LE(max_x, 992 - 16 + 2);
+  EXPECT_GE(reversals, 4);
+  // It turns at the west hedge (x 352) and at the south hedge (y 608), never in them.
+  EXPECT_GE(min_x, 352 + 16 - 2);
+  EXPECT_LE(min_x, 352 + 16 + 2);
+  EXPECT_GE(max_y, 608 - 16 - 2);
+  EXPECT_LE(max_y, 608 - 16 + 2);
 }
 
 // ---- cars ----
