@@ -73,7 +73,7 @@ TEST(RoomsCheck, FindsRecordFaults) {
   EXPECT_TRUE(
       has(check_text(replace(good, "hspeed=3 vspeed=-3", "hspeed=3 vspeed=3")), "spike balls"));
   EXPECT_TRUE(
-      has(check_text(replace(good, "|#.ccccc.", "|#..cccc.")), "expected 33 coins, found 32"));
+      has(check_text(replace(good, "obj_coin 160 208\n", "")), "expected 33 coins, found 32"));
 
   const std::string hidden = read(rooms_dir() + "/rm_level_11.txt");
   ASSERT_TRUE(check_text(hidden).empty());
