@@ -8,6 +8,7 @@
 
 #include "engine/audio_layer.hpp"
 #include "runtime/data_dir.hpp"
+#include "runtime/files/files.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/options.hpp"
@@ -83,6 +84,11 @@ int main(int argc, char** argv) {
   bool done = false;
   if (const int status = parse_args(argc, argv, done); done) return status;
   if (!find_data()) return 1;
+  // Two games on one save folder would tear each other's profiles.
+  if (std::string busy; !rt::files::lock_save_dir(&busy)) {
+    rt::render::report_fatal(busy);
+    return 1;
+  }
   std::signal(SIGINT, on_interrupt);
   std::signal(SIGTERM, on_interrupt);
   rt::render::InitOptions window;

@@ -26,8 +26,9 @@ constexpr std::array<std::string_view, 7> kProgressSections = {
     "Coins", "BestTimes", "Challenges", "Corn", "Rocks", "Vase", "Bushes"};
 
 // Each line followed by "#"; empty when the file is missing or has too many.
-std::string collected_text(std::string_view file_name) {
-  return rt::files::read_lines_joined(file_name, save_max_lines, '#');
+std::string collected_text(std::string_view file_name,
+                           rt::files::ReadState* state = nullptr) {
+  return rt::files::read_lines_joined(file_name, save_max_lines, '#', state);
 }
 
 }  // namespace
@@ -50,8 +51,12 @@ std::string level_item_key(double level, double item) {
 
 void scr_open_savefile(std::string_view file_name) {
   global.current_file = std::string(file_name);
-  open_document() =
-      rt::files::IniDocument::parse(rt::files::base64_decode(collected_text(file_name)));
+  rt::files::ReadState state;
+  const std::string text = collected_text(file_name, &state);
+  // A profile we cannot read is kept aside, never overwritten by the fresh
+  // one that this document becomes.
+  if (state == rt::files::ReadState::refused) rt::files::move_aside(file_name);
+  open_document() = rt::files::IniDocument::parse(rt::files::base64_decode(text));
   ini_write_real2("Other", global.str_valid_check, 1);
 }
 
@@ -85,7 +90,7 @@ void scr_close_savefile(double write) {
   auto& doc = open_document();
   if (!doc) return;
   if (flag_set(write)) {
-    // Nothing reports a failed write; the old file then stays as it was.
+    // A failed write keeps the old file and is reported by the file layer.
     if (!global.current_file.empty()) {
       rt::files::write_text(global.current_file, rt::files::base64_encode(doc->to_text()));
     }
@@ -105,7 +110,12 @@ std::string save_file_text(std::string_view file_name) {
   return rt::files::read_lines_joined(file_name, save_max_lines, '\0');
 }
 
+bool save_text_readable(std::string_view text) {
+  return rt::files::within_read_caps(text, save_max_lines);
+}
+
 bool save_file_replace(std::string_view file_name, std::string_view text) {
+  if (!save_text_readable(text)) return false;
   return rt::files::write_text(file_name, text);
 }
 

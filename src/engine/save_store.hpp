@@ -51,6 +51,10 @@ struct ProfileSlot {
 // least one line (and not more than the line limit), else 0.
 void scr_check_if_save_exists(ProfileSlot& self);
 
+// True when a save text written as it stands would be read back (the
+// reader's caps on size and lines).
+bool save_text_readable(std::string_view text);
+
 // The raw save text: the file's lines joined without separators ("" when
 // missing or over the line limit), as the save export hands it on.
 std::string save_file_text(std::string_view file_name);

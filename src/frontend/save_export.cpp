@@ -89,7 +89,12 @@ void obj_save_file_export::alarm_1() {
     show_message_async_2(msg_no_saf);
     return;
   }
-  // A picked file: it must carry our mark; its completion goes in the question.
+  // A picked file: the reader must take it as it stands (it goes in byte for
+  // byte), and it must carry our mark; its completion goes in the question.
+  if (!save_text_readable(result)) {
+    show_message_async_2(msg_not_valid);
+    return;
+  }
   if (save_document_open()) scr_close_savefile(0);
   ini_open_from_string(rt::files::base64_decode(result));
   scr_get_stats(*this, 0, 1);

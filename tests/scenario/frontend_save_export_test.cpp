@@ -185,6 +185,19 @@ TEST_F(SaveTransfer, ImportOutcomesThatChangeNothing) {
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].rfind("The file is not a valid save file", 0), 0u);
   EXPECT_EQ(profile_text(), before);
+  // A file of ours, marked, but over the reader's line limit: written as it
+  // stands it would read as no profile at all, so it is refused before the
+  // question and the profile stays.
+  messages_.clear();
+  std::string huge = save_text(marked("[Coins]\nTotal=900\n"));
+  huge.append(save_max_lines + 1, '\n');  // a million empty lines after it: one too many
+  android_.imported = huge;
+  exporter_->event_user(1);
+  for (int i = 0; i < 3; ++i) rt::game_step();
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].rfind("The file is not a valid save file", 0), 0u);
+  EXPECT_TRUE(questions_.empty());
+  EXPECT_EQ(profile_text(), before);
 }
 
 TEST_F(SaveTransfer, ImportAsksWithTheFilesCompletionAndOnlyYesReplacesTheProfile) {

@@ -5,9 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/file.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <random>
+#include <set>
 #include <system_error>
 
 #include "runtime/options.hpp"
@@ -36,6 +42,41 @@ bool write_all(int fd, std::string_view text) {
     left -= static_cast<std::size_t>(n);
   }
   return true;
+}
+
+// Each failure is said once per file and run: a save folder that cannot be
+// written would otherwise repeat itself every second.
+void report_once(const fs::path& path, const std::string& what) {
+  static std::set<std::string> said;
+  if (!said.insert(path.string()).second) return;
+  std::fprintf(stderr, "pobbel: %s: %s\n", path.c_str(), what.c_str());
+}
+
+constexpr std::string_view kTempMark = ".tmp-";
+
+// A new file of a unique name beside `path`, opened for writing; -1 on failure.
+int open_unique_temp(const fs::path& path, fs::path& tmp, int& error) {
+  static std::mt19937_64 rng{std::random_device{}()};
+  static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = path.filename().string() + std::string(kTempMark);
+    for (int i = 0; i < 6; ++i) name += kDigits[rng() % (sizeof kDigits - 1)];
+    tmp = path.parent_path() / name;
+    // O_EXCL with O_NOFOLLOW: nothing planted at that name is ever followed
+    // or reused.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) return fd;
+    error = errno;
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
+void sync_dir(const fs::path& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
 }
 
 }  // namespace
@@ -113,13 +154,27 @@ Lines read_lines(std::string_view name, std::size_t max_lines) {
   return out;
 }
 
-std::string read_lines_joined(std::string_view name, std::size_t max_lines, char separator) {
+std::string read_lines_joined(std::string_view name, std::size_t max_lines, char separator,
+                              ReadState* state) {
+  ReadState dummy;
+  ReadState& st = state ? *state : dummy;
+  st = ReadState::missing;
+  if (!file_exists(name)) return {};
+  st = ReadState::refused;
+  std::error_code ec;
+  const auto size = fs::file_size(save_path(name), ec);
+  if (ec || size > max_read_bytes) return {};
   std::string text = read_text(name);
+  if (text.size() != size) return {};  // could not be read whole
+  st = ReadState::read;
   std::string out;
   out.reserve(text.size() + 1);
   std::size_t start = 0, count = 0;
   while (start < text.size()) {
-    if (count++ == max_lines) return {};
+    if (count++ == max_lines) {
+      st = ReadState::refused;
+      return {};
+    }
     std::size_t end = text.find('\n', start);
     std::size_t next = end == std::string::npos ? text.size() : end + 1;
     if (end == std::string::npos) end = text.size();
@@ -131,25 +186,100 @@ std::string read_lines_joined(std::string_view name, std::size_t max_lines, char
   return out;
 }
 
+bool within_read_caps(std::string_view text, std::size_t max_lines) {
+  if (text.size() > max_read_bytes) return false;
+  std::size_t lines = 0, start = 0;
+  while (start < text.size()) {
+    if (lines++ == max_lines) return false;
+    const std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return true;
+}
+
+bool move_aside(std::string_view name) {
+  if (!valid_name(name)) return false;
+  const fs::path path = save_path(name);
+  for (int n = 1; n < 1000; ++n) {
+    const fs::path aside = path.string() + ".unreadable-" + std::to_string(n);
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(aside, ec))) continue;
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+      report_once(path, std::string("cannot be read, and could not be moved aside: ") +
+                            std::strerror(errno));
+      return false;
+    }
+    sync_dir(path.parent_path());
+    std::fprintf(stderr, "pobbel: %s cannot be read; kept as %s\n", path.c_str(), aside.c_str());
+    return true;
+  }
+  report_once(path, "cannot be read, and no free name to move it aside");
+  return false;
+}
+
 bool write_text(std::string_view name, std::string_view text) {
   if (!valid_name(name)) return false;
   std::error_code ec;
   const fs::path dir = save_dir();
   fs::create_directories(dir, ec);
   const fs::path path = dir / fs::path(std::string(name));
-  // A fixed temporary name: a write cut short leaves at most one stray file,
-  // which the next write reuses.
-  const fs::path tmp = dir / fs::path(std::string(name) + ".tmp");
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  if (text.size() > max_read_bytes) {
+    // The reader would refuse it; the old file is worth more.
+    report_once(path, "not saved: larger than a save file may be");
+    return false;
+  }
+  fs::path tmp;
+  int error = 0;
+  int fd = open_unique_temp(path, tmp, error);
+  if (fd < 0) {
+    report_once(path, std::string("not saved: ") + std::strerror(error));
+    return false;
+  }
   bool ok = write_all(fd, text);
   // Flush before the rename, or a power cut could leave the new name on an
   // empty file.
   ok = ok && ::fdatasync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
+  if (!ok) {
+    const int e = errno;
+    ::unlink(tmp.c_str());
+    report_once(path, std::string("not saved: ") + std::strerror(e));
+    return false;
+  }
+  // And the folder, so the rename itself survives a power cut.
+  sync_dir(dir);
+  return true;
+}
+
+bool lock_save_dir(std::string* error) {
+  static int held = -1;
+  if (held >= 0) return true;
+  std::error_code ec;
+  const fs::path dir = save_dir();
+  fs::create_directories(dir, ec);
+  const fs::path lock = dir / "pobbel.lock";
+  int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    // A folder we cannot even lock in is reported by the first save.
+    return true;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    if (error) *error = "another Pobbel the Mottlepuff is running with the saves in " + dir.string();
+    return false;
+  }
+  held = fd;
+  // Temporary files of writes that a crash or a kill cut short.
+  for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+    const std::string n = e.path().filename().string();
+    const auto at = n.rfind(kTempMark);
+    if (at != std::string::npos && at > 0 && n.size() == at + kTempMark.size() + 6 &&
+        !e.is_directory(ec))
+      ::unlink(e.path().c_str());
+  }
+  return true;
 }
 
 bool delete_file(std::string_view name) {

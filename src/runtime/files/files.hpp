@@ -37,19 +37,41 @@ struct Lines {
 // without a line end still counts; an empty file has no lines.
 Lines read_lines(std::string_view name, std::size_t max_lines);
 
+// How a read went: the file was missing, read, or there but refused (over
+// the caps, or not readable at all).
+enum class ReadState { missing, read, refused };
+
 // The lines as read_lines gives them, each followed by `separator` (none
 // when it is '\0'), in one text; empty when the file is missing or has more
-// than max_lines lines.
-std::string read_lines_joined(std::string_view name, std::size_t max_lines, char separator);
+// than max_lines lines. `state`, when given, tells which.
+std::string read_lines_joined(std::string_view name, std::size_t max_lines, char separator,
+                              ReadState* state = nullptr);
+
+// True when a text of this size and line count would be read back: what the
+// writer of a file that is read with read_lines_joined must check first.
+bool within_read_caps(std::string_view text, std::size_t max_lines);
+
+// Moves a file the game cannot read out of the way, to NAME.unreadable-N
+// (the first N free), and says so on stderr, so that a fresh file never
+// replaces it. False when it could not be moved.
+bool move_aside(std::string_view name);
 
 // The whole content, or "" when missing or too large.
 std::string read_text(std::string_view name);
 
-// Replaces the file with the text atomically: a temporary file beside it is
-// written and flushed, then renamed over it, so a reader (or a crash at any
+// Replaces the file with the text atomically: a new temporary file of a
+// unique name beside it (never following a link) is written and flushed,
+// renamed over it, and the folder flushed, so a reader (or a crash at any
 // moment) sees the old content or the new, never a mix. Creates the save area
-// when needed. False when anything failed; the old file then stays.
+// when needed. False when anything failed, or the text is over the read cap;
+// the old file then stays, and the failure is reported on stderr once per
+// file and run, with the path and the reason.
 bool write_text(std::string_view name, std::string_view text);
+
+// One game per save folder: takes a lock on the folder, held until the
+// process ends, and clears temporary files that an interrupted write left.
+// False, with the reason, when another game holds it.
+bool lock_save_dir(std::string* error);
 
 // True when the file is gone afterwards.
 bool delete_file(std::string_view name);
