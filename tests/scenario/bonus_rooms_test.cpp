@@ -72,6 +72,9 @@ class BonusRooms : public ::testing::Test {
       scr_go_back(1);
       ASSERT_EQ(global.pause, 0);
     }
+    // The dog's start, off every button.
+    home_x_ = player()->x;
+    home_y_ = player()->y;
   }
   obj_button* button(const std::string& prefix) {
     obj_button* found = nullptr;
@@ -97,6 +100,7 @@ class BonusRooms : public ::testing::Test {
 
   testsupport::MenuSession game_;
   fs::path dir_;
+  double home_x_ = 0, home_y_ = 0;
 };
 
 TEST_F(BonusRooms, SwitchesReadTheCheatsInForce) {
@@ -141,17 +145,17 @@ TEST_F(BonusRooms, SwitchesToggleOncePerVisitAndTheCheatsLastUntilTheProfileSele
   dog_on("Ghost", 10);
   EXPECT_EQ(global.cheat_ghost, 1);
   EXPECT_EQ(button("Ghost")->label, "Ghost#Cheat#Enabled");
-  dog_to(512, 608, 2);
+  dog_to(home_x_, home_y_, 2);
   dog_on("Ghost", 3);
   EXPECT_EQ(global.cheat_ghost, 0);
-  dog_to(512, 608, 2);
+  dog_to(home_x_, home_y_, 2);
   dog_on("Ghost", 3);
-  dog_to(512, 608, 2);
+  dog_to(home_x_, home_y_, 2);
   dog_on("Invincibility", 5);
   EXPECT_EQ(global.cheat_ghost, 1);
   EXPECT_EQ(global.cheat_invincible, 1);
 
-  dog_to(512, 608, 2);
+  dog_to(home_x_, home_y_, 2);
   dog_on("Bonus 2");
   ASSERT_TRUE(run_until([] { return rt::room() == rm_demo_menu; }, 2));
   for (int room : {rm_settings, rm_level_select, 12}) {
