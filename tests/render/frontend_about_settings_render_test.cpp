@@ -103,7 +103,7 @@ TEST_F(RoomPicture, SettingsVolumes) {
   put("Pobbel_the_Mottlepuff_Temp", "Misc", "lang", lang_english);
   put(save_profile_file_name(1), "Settings", "FX", 0.5);
   EXPECT_TRUE(
-      matches_reference(shoot(rm_settings, 400, 420), "menu_room_settings_volumes", kTolerance));
+      matches_reference(shoot(rm_settings, 488, 448), "menu_room_settings_volumes", kTolerance));
 }
 
 TEST_F(RoomPicture, SettingsWindowPairAndSaveFolder) {
