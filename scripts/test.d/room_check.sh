@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Holds every room file to its level record and checks that the couch,
-# coins, foods and scrolls can be reached from the dog's start.
+# Holds every room file to its level record, the design rules and
+# reachability from the dog's start. Rooms whose file says `check strict`
+# fail on every count of their record and on the design rules; the others
+# list those misses as "(pending)" until their layout lands.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 shopt -s nullglob

@@ -1,5 +1,8 @@
 #include "levels/level_records.hpp"
 
+#include <map>
+#include <tuple>
+
 namespace levels {
 namespace {
 
@@ -29,6 +32,205 @@ template <class T>
 std::vector<T> operator+(std::vector<T> a, const std::vector<T>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
+}
+
+
+// The strict counts, level by level, in the words of the records: walls
+// with faces off, shade, bodies, heights, ranges, tiles and the rest.
+void add_counts(std::vector<LevelRecord>& r) {
+  using M = Match;
+  auto C = [](std::string item, Match m, int n) { return ComboRecord{std::move(item), m, n}; };
+  auto body_off_range = [](double range) {
+    return M{.body_off = 1, .has_range = true, .range = range};
+  };
+  auto faces = [](int n, int dark = 0, int all_four = 0) {
+    return std::tuple<int, int, int>{n, dark, all_four};
+  };
+  auto walls = [&](int n, std::tuple<int, int, int> f) {
+    std::tie(r[n].faces_off, r[n].faces_off_dark, r[n].faces_off_all_four) = f;
+  };
+
+  // World 1
+  walls(1, faces(15));
+  walls(2, faces(24, 3));
+  r[2].tiles = {{2, 5}, {2.25, 1}, {3.5, 1}};
+  r[2].ranges = {{200, 1}};
+  r[2].dark_further = 1;
+  r[2].z = {{0.3, 2}};
+  walls(3, faces(12));
+  walls(4, faces(36));
+  r[4].tiles = {{1, 3}};
+  walls(5, faces(21));
+  r[5].tiles = {{1.5, 14}};
+  r[5].z = {{0.3, 3}};
+  walls(6, faces(17));
+  walls(7, faces(15));
+  r[7].z2 = {{96, 6}, {32, 4}};
+  r[7].combos = {C("obj_wall entries of z2 96 that switch faces off",
+                   M{.faces = some_face, .has_z2 = true, .z2 = 96, .type = "obj_wall"}, 5)};
+  r[7].hidden_shade = 8;
+
+  // World 2
+  walls(8, faces(13));
+  r[8].tiles = {{3, 3}, {2, 6}, {1, 3}};
+  r[8].ranges = {{440, 1}, {120, 1}};
+  r[8].dark_further = 8;
+  walls(9, faces(44));
+  r[9].tiles = {{2, 4}};
+  r[9].bodies_off = 17;
+  r[9].ranges = {{200, 1}};
+  r[9].combos = {C("bodies off with extended_range 200", body_off_range(200), 1)};
+  r[10].tiles = {{2, 2}};
+  r[10].dark_further = 5;
+  r[10].bodies_off = 3;
+  r[11].ranges = {{400, 4}, {370, 1}};
+  r[11].hidden_bodies_off = 2;
+  r[11].bodies_off = 3;  // the opened shed and the two hidden entities
+  r[11].combos = {C("opened sheds with their bodies off",
+                    M{.body_off = 1, .opened = 1, .type = "obj_small_shed"}, 1)};
+  walls(12, faces(59));
+  r[12].tiles = {{2, 8}};
+  r[12].ranges = {{200, 1}, {300, 1}};
+  r[12].dark_further = 1;
+  r[12].bodies_off = 16;
+  r[12].combos = {C("bodies off with extended_range 300", body_off_range(300), 1)};
+  walls(13, faces(44, 0, 1));
+  r[13].ranges = {{400, 1}, {200, 1}};
+  r[13].hidden_shade = 12;
+  r[13].dark_further = 1;
+  r[13].combos = {
+      C("wall entries with all four faces off and extended_range 400",
+        M{.faces = all_faces, .has_range = true, .range = 400}, 1),
+      C("wall entries with the right and bottom faces off and extended_range 200",
+        M{.faces = face_r | face_b, .has_range = true, .range = 200}, 1)};
+  walls(14, faces(42));
+  r[14].ranges = {{200, 1}};
+  r[14].depths = {{2, 1}};
+
+  // World 3
+  walls(15, faces(10));
+  r[15].dark_further = 7;
+  walls(16, faces(10, 1));
+  r[16].berries = 6;
+  r[16].dark_further = 7;
+  walls(17, faces(43));
+  r[17].ranges = {{200, 4}};
+  r[18].ranges = {{350, 7}, {250, 1}, {180, 1}};
+  r[18].bodies_off = 4 + 1 + 9;
+  r[18].combos = {C("bodies off with extended_range 350", body_off_range(350), 4),
+                  C("bodies off with extended_range 180", body_off_range(180), 1)};
+  r[19].bodies_off = 193;
+  walls(20, faces(2));
+  r[20].dark_further = 2;
+  r[20].bodies_off = 67;
+  walls(21, faces(22));
+
+  // World 4
+  walls(22, faces(59, 15));
+  r[22].dark_further = 17;
+  r[22].light_further = 3;
+  r[22].z = {{0.7, 1}};
+  walls(23, faces(32, 6, 2));
+  r[23].ranges = {{100, 2}, {400, 1}};
+  r[23].dark_further = 11;
+  r[23].light_further = 11;
+  walls(24, faces(42));
+  r[24].bodies_off = 4;
+  r[24].z = {{0.5, 1}, {0.7, 1}};
+  walls(25, faces(6));
+  r[25].dark_further = 2;
+  walls(26, faces(52, 6, 3));
+  r[26].z2 = {{63, 5},  {72, 4},  {81, 2},  {119, 7}, {136, 4},
+              {153, 2}, {161, 6}, {184, 4}, {207, 2}};
+  r[26].dark_gates = {4, 5, 10};  // the second of id 1, the first of ids 3 and 4
+  r[26].ranges = {{100, 1}};
+  r[26].berries = 3;
+  r[26].berries_dark = 1;
+  r[26].dark_further = 26;
+  r[26].bodies_off = 10;
+  walls(27, faces(92, 1));
+  r[27].z2 = {{90, 2}, {180, 2}, {190, 4}};
+  r[27].ranges = {{500, 1}};
+  r[27].combos = {C("entities of z2 180 with extended_range 500",
+                    M{.has_z2 = true, .has_range = true, .z2 = 180, .range = 500}, 1)};
+  r[27].dark_further = 1;
+  walls(28, faces(62, 24));
+  r[28].dark_further = 34;
+
+  // World 5
+  r[29].ranges = {{150, 1}};
+  r[29].dark_further = 8;
+  walls(30, faces(46));
+  r[30].tiles = {{2, 7}};
+  r[30].dark_further = 1;
+  walls(31, faces(41));
+  r[31].tiles = {{2, 2}};
+  r[31].ranges = {{110, 1}};
+  r[31].bodies_off = 18;
+  r[32].ranges = {{100, 1}};
+  r[32].dark_further = 3;
+  r[32].bodies_off = 3;
+  walls(33, faces(47));
+  r[33].tiles = {{2, 3}};
+  walls(34, faces(76));
+  r[34].tiles = {{2, 6}};
+  r[34].dark_further = 1;
+  walls(35, faces(44));
+  r[35].tiles = {{2, 1}};
+
+  // World 6
+  r[36].ranges = {{180, 1}, {150, 1}};
+  r[36].berries = 10;
+  r[36].dark_further = 2;
+  walls(37, faces(3, 1));
+  r[37].bodies_off = 1;
+  r[37].combos = {C("opened sheds with their bodies off",
+                    M{.body_off = 1, .opened = 1, .type = "obj_small_shed"}, 1)};
+  r[37].dark_further = 1;
+  walls(38, faces(13));
+  r[38].dark_further = 3;
+  walls(39, faces(37));
+  r[39].ranges = {{200, 1}};
+  r[39].dark_further = 10;
+  r[40].berries = 5;
+  walls(41, faces(36));
+  r[41].dark_further = 1;
+  walls(42, faces(13, 0, 1));
+
+  // World 7
+  r[43].no_shadow_walls = 1;
+  r[43].dark_further = 6;
+  walls(44, faces(20));
+  r[44].z2 = {{72, 1}, {136, 1}, {184, 1}};
+  r[44].tiles = {{1, 2}};
+  r[44].ranges = {{100, 7}};
+  r[44].berries = 2;
+  r[44].berries_dark = 1;
+  r[44].dark_further = 9;
+  r[44].light_further = 6;
+  r[44].bodies_off = 1 + 14;
+  r[44].z = {{32, 6}};
+  r[44].combos = {C("bodies off with extended_range 100", body_off_range(100), 1)};
+  walls(45, faces(57, 3));
+  r[45].z2 = {{90, 1}, {170, 1}, {230, 1}};
+  r[45].ranges = {{200, 1}, {100, 1}};
+  r[45].dark_further = 4;
+  r[45].bodies_off = 10;
+  r[46].z2 = {{90, 1}, {170, 1}, {230, 1}};
+  r[46].ranges = {{140, 1}, {100, 1}};
+  r[46].berries = 7;
+  r[46].dark_further = 2;
+  r[47].ranges = {{100, 1}};
+  walls(48, faces(1));
+  r[48].z2 = {{49.5, 1}, {93.5, 2}, {126.5, 2}};
+  r[48].ranges = {{100, 1}};
+  r[48].dark_further = 47;
+  r[48].bodies_off = 37;
+  r[48].combos = {C("dark entities with their bodies off", M{.dark = 1, .body_off = 1}, 5)};
+  r[48].z = {{32, 37}, {24, 8}};
+  walls(49, faces(7, 2));
+  r[49].light_further = 1;
+  r[49].bodies_off = 2;
 }
 
 std::vector<LevelRecord> build() {
@@ -223,10 +425,40 @@ std::vector<LevelRecord> build() {
                                                               pipe(3, mh0),
                                                               pipe(3),
                                                               pipe(3)};
+  add_counts(r);
   return r;
 }
 
 }  // namespace
+
+int LevelRecord::dark_total() const {
+  int n = dark_further + faces_off_dark + hidden_shade + berries_dark +
+          static_cast<int>(dark_gates.size()) + (scroll_hidden ? 1 : 0);
+  for (const FoodRecord& f : foods) n += f.dark;
+  return n;
+}
+
+int LevelRecord::light_total() const {
+  int n = light_further;
+  for (const FoodRecord& f : foods) n += f.light;
+  return n;
+}
+
+int LevelRecord::hidden_total() const {
+  return hidden_shade + hidden_bodies_off + (scroll_hidden ? 1 : 0);
+}
+
+std::vector<ValueCount> LevelRecord::z_total() const {
+  std::map<double, int> n;
+  for (const ValueCount& v : z) n[v.value] += v.count;
+  for (const FoodRecord& f : foods)
+    if (f.z != 0) n[f.z] += 1;
+  for (const FirePipeRecord& p : fire_pipes)
+    if (p.z != 0) n[p.z] += 1;
+  std::vector<ValueCount> out;
+  for (const auto& [v, c] : n) out.push_back({v, c});
+  return out;
+}
 
 const LevelRecord* level_record(int n) {
   static const std::vector<LevelRecord> records = build();

@@ -7,7 +7,10 @@
 #include <tuple>
 
 #include "frontend/level_select_data.hpp"
+#include "levels/room_geometry.hpp"
+#include "levels/room_design.hpp"
 #include "levels/room_hooks.hpp"
+#include "levels/room_record_check.hpp"
 #include "levels/rooms_install.hpp"
 #include "runtime/physics/physics.hpp"
 #include "runtime/types.hpp"
@@ -28,6 +31,8 @@ struct Ctx {
   void top(const std::string& msg) { errors.push_back(room.file + ":1: " + msg); }
 };
 
+}  // namespace
+
 bool exists_in(const rt::Placement& p, bool trailer) {
   return !((p.trailer_only && !trailer) || (p.play_only && trailer));
 }
@@ -43,6 +48,8 @@ std::vector<std::size_t> of_type(const RoomData& r, std::initializer_list<const 
   }
   return out;
 }
+
+namespace {
 
 std::string num(double v) {
   return rt::format_number(v);
@@ -142,47 +149,71 @@ void check_gates(Ctx& c, const LevelRecord& rec) {
 
 void check_mechanics(Ctx& c, const LevelRecord& rec) {
   const auto& P = c.room.record.placements;
-  // Spike balls.
-  std::vector<std::pair<double, double>> got, want;
-  for (std::size_t i : of_type(c.room, {"obj_spike_ball"}, false))
-    got.push_back({placed_value(P[i], "hspeed", 0, false), placed_value(P[i], "vspeed", 0, false)});
-  for (const SpeedRecord& s : rec.spike_balls) want.push_back({s.h, s.v});
-  if (!rec.spike_balls.empty() ||
-      std::any_of(got.begin(), got.end(), [](auto& s) { return s.first != 0 || s.second != 0; })) {
-    std::sort(got.begin(), got.end());
-    std::sort(want.begin(), want.end());
-    if (got != want) c.top("the spike balls' speeds differ from the level's record");
+  const std::string lv = "level " + std::to_string(rec.level) + ": ";
+  // Spike balls, one miss per speed whose count differs.
+  std::map<std::pair<double, double>, std::pair<int, int>> balls;  // speed -> wanted, found
+  bool moving = false;
+  for (std::size_t i : of_type(c.room, {"obj_spike_ball"}, false)) {
+    const double h = placed_value(P[i], "hspeed", 0, false), v = placed_value(P[i], "vspeed", 0, false);
+    balls[{h, v}].second += 1;
+    moving |= h != 0 || v != 0;
   }
-  // Fire pipes.
+  for (const SpeedRecord& sp : rec.spike_balls) balls[{sp.h, sp.v}].first += 1;
+  if (!rec.spike_balls.empty() || moving)
+    for (const auto& [sp, n] : balls)
+      if (n.first != n.second)
+        c.top(lv + "the spike balls at (" + num(sp.first) + ", " + num(sp.second) + "): wanted " +
+              std::to_string(n.first) + ", found " + std::to_string(n.second));
+  // Fire pipes with every setting, one miss per kind whose count differs.
   using Pipe = std::tuple<double, double, double, double, double, double>;
-  std::vector<Pipe> pg, pw;
+  std::map<Pipe, std::pair<int, int>> pipes;
   for (std::size_t i : of_type(c.room, {"obj_fire_pipe"}, false)) {
     const rt::Placement& p = P[i];
-    pg.emplace_back(placed_value(p, "turn", 0, false), placed_value(p, "one_sided", 0, false),
-                    placed_value(p, "may_hide_walls", 1, false),
-                    std::max(0.0, placed_value(p, "alarm[1]", 0, false)),
-                    placed_value(p, "z", 0, false), placed_value(p, "length", 1, false));
+    pipes[Pipe{placed_value(p, "turn", 0, false), placed_value(p, "one_sided", 0, false) >= 0.5,
+               placed_value(p, "may_hide_walls", 1, false) >= 0.5,
+               std::max(0.0, placed_value(p, "alarm[1]", 0, false)),
+               placed_value(p, "z", 0, false), placed_value(p, "length", 1, false)}]
+        .second += 1;
   }
   for (const FirePipeRecord& f : rec.fire_pipes)
-    pw.emplace_back(f.turn, f.one_sided ? 1 : 0, f.may_hide_walls ? 1 : 0, f.blink_from, f.z,
-                    f.length);
-  std::sort(pg.begin(), pg.end());
-  std::sort(pw.begin(), pw.end());
-  if (pg != pw)
-    c.top("the fire pipes (" + std::to_string(pg.size()) + ") differ from the level's record (" +
-          std::to_string(pw.size()) + ")");
+    pipes[Pipe{f.turn, f.one_sided ? 1 : 0, f.may_hide_walls ? 1 : 0,
+               static_cast<double>(f.blink_from), f.z, f.length}]
+        .first += 1;
+  for (const auto& [k, n] : pipes) {
+    if (n.first == n.second) continue;
+    const auto& [turn, one_sided, hide, blink, z, length] = k;
+    std::string d = turn == 0 ? "not turning" : "turning " + num(turn);
+    if (one_sided >= 0.5) d += ", one-sided";
+    if (hide < 0.5) d += ", flames passing walls";
+    if (blink > 0) d += ", blinking from step " + num(blink);
+    if (z != 0) d += ", at z " + num(z);
+    if (length != 1) d += ", length " + num(length);
+    c.top(lv + "the fire pipes " + d + ": wanted " + std::to_string(n.first) + ", found " +
+          std::to_string(n.second));
+  }
   // Bomb piles, in order.
   std::vector<double> points;
   for (std::size_t i : of_type(c.room, {"obj_bomb_pile"}, false))
     if (has_setting(P[i], "point")) points.push_back(placed_value(P[i], "point", -1, false));
-  if (points != rec.bomb_points) c.top("the bomb piles' points differ from the level's record");
+  if (points != rec.bomb_points) {
+    std::string want, got;
+    for (double v : rec.bomb_points) want += " " + num(v);
+    for (double v : points) got += " " + num(v);
+    c.top(lv + "the bomb piles' points in placement order: wanted" +
+          (want.empty() ? " none" : want) + ", found" + (got.empty() ? " none" : got));
+  }
   // Path followers.
   std::vector<double> scales;
   for (std::size_t i : of_type(c.room, {"obj_car", "obj_fish"}, false))
     if (has_setting(P[i], "path_scale"))
       scales.push_back(placed_value(P[i], "path_scale", 1, false));
-  if (sorted(scales) != sorted(rec.path_scales))
-    c.top("the path scales differ from the level's record");
+  if (sorted(scales) != sorted(rec.path_scales)) {
+    std::string want, got;
+    for (double v : sorted(rec.path_scales)) want += " " + num(v);
+    for (double v : sorted(scales)) got += " " + num(v);
+    c.top(lv + "the path scales: wanted" + (want.empty() ? " none" : want) + ", found" +
+          (got.empty() ? " none" : got));
+  }
   // Opened sheds.
   int opened = 0;
   for (std::size_t i : of_type(c.room, {"obj_small_shed"}, false))
@@ -225,8 +256,6 @@ double placed_value(const rt::Placement& p, const char* field, double fallback, 
   }
   return v;
 }
-
-namespace {
 
 // The box a placed instance stands on: its type's body (scaled and turned
 // with it), else its mask; false when it has neither.
@@ -283,8 +312,6 @@ bool standing_solid(const RoomData& room, std::size_t i, rt::Box& out) {
   return solid_box(p, out);
 }
 
-}  // namespace
-
 void check_reachability(const RoomData& room, std::vector<std::string>& errors) {
   Ctx c{room, errors};
   const auto& P = room.record.placements;
@@ -301,10 +328,10 @@ void check_reachability(const RoomData& room, std::vector<std::string>& errors) 
   }
   std::vector<char> wall(static_cast<std::size_t>(nx) * ny, 0);
   auto stamp = [&](const Rect& r, std::vector<char>& g, char v) {
-    int x0 = std::max(0, static_cast<int>(std::floor((r.l - clearance) / cell)));
-    int x1 = std::min(nx - 1, static_cast<int>(std::floor((r.r + clearance) / cell)));
-    int y0 = std::max(0, static_cast<int>(std::floor((r.t - clearance) / cell)));
-    int y1 = std::min(ny - 1, static_cast<int>(std::floor((r.b + clearance) / cell)));
+    int x0 = std::max(0, cell_index(((r.l - clearance) / cell)));
+    int x1 = std::min(nx - 1, cell_index(((r.r + clearance) / cell)));
+    int y0 = std::max(0, cell_index(((r.t - clearance) / cell)));
+    int y1 = std::min(ny - 1, cell_index(((r.b + clearance) / cell)));
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x) {
         const double px = (x + 0.5) * cell, py = (y + 0.5) * cell;
@@ -323,8 +350,8 @@ void check_reachability(const RoomData& room, std::vector<std::string>& errors) 
   std::vector<char> seen;
   auto near = [&](double x, double y) {
     const int r = static_cast<int>(std::ceil(reach / cell));
-    const int cx = static_cast<int>(std::floor(x / cell)),
-              cy = static_cast<int>(std::floor(y / cell));
+    const int cx = cell_index((x / cell)),
+              cy = cell_index((y / cell));
     for (int yy = cy - r; yy <= cy + r; ++yy)
       for (int xx = cx - r; xx <= cx + r; ++xx) {
         if (xx < 0 || yy < 0 || xx >= nx || yy >= ny) continue;
@@ -344,8 +371,8 @@ void check_reachability(const RoomData& room, std::vector<std::string>& errors) 
       }
     seen.assign(blocked.size(), 0);
     const rt::Placement& s = P[players[0]];
-    int sx = static_cast<int>(std::floor(s.x / cell)),
-        sy = static_cast<int>(std::floor(s.y / cell));
+    int sx = cell_index((s.x / cell)),
+        sy = cell_index((s.y / cell));
     if (sx < 0 || sy < 0 || sx >= nx || sy >= ny) {
       c.at(players[0], "the dog starts outside the room");
       return;
@@ -418,8 +445,8 @@ class SelectMap {
       if (solid_box(g, b)) stamp(b, blocked);
     }
     seen_.assign(blocked.size(), 0);
-    const int sx = static_cast<int>(std::floor(x / cell)),
-              sy = static_cast<int>(std::floor(y / cell));
+    const int sx = cell_index((x / cell)),
+              sy = cell_index((y / cell));
     if (sx < 0 || sy < 0 || sx >= nx_ || sy >= ny_ || blocked[idx(sx, sy)]) return;
     std::vector<int> stack{static_cast<int>(idx(sx, sy))};
     seen_[stack[0]] = 1;
@@ -441,8 +468,8 @@ class SelectMap {
   // Whether the last fill came within touching distance of (x, y).
   bool reached(double x, double y) const {
     const int r = static_cast<int>(std::ceil(reach / cell));
-    const int cx = static_cast<int>(std::floor(x / cell)),
-              cy = static_cast<int>(std::floor(y / cell));
+    const int cx = cell_index((x / cell)),
+              cy = cell_index((y / cell));
     for (int yy = cy - r; yy <= cy + r; ++yy)
       for (int xx = cx - r; xx <= cx + r; ++xx) {
         if (xx < 0 || yy < 0 || xx >= nx_ || yy >= ny_) continue;
@@ -453,8 +480,8 @@ class SelectMap {
   }
   // Whether the dog fits at (x, y) with every gate standing.
   bool open_ground(double x, double y) const {
-    const int cx = static_cast<int>(std::floor(x / cell)),
-              cy = static_cast<int>(std::floor(y / cell));
+    const int cx = cell_index((x / cell)),
+              cy = cell_index((y / cell));
     return cx >= 0 && cy >= 0 && cx < nx_ && cy < ny_ && !fixed_[idx(cx, cy)];
   }
   std::size_t area() const {
@@ -464,10 +491,10 @@ class SelectMap {
  private:
   std::size_t idx(int x, int y) const { return static_cast<std::size_t>(y) * nx_ + x; }
   void stamp(const rt::Box& r, std::vector<char>& g) const {
-    const int x0 = std::max(0, static_cast<int>(std::floor((r.left - clearance) / cell)));
-    const int x1 = std::min(nx_ - 1, static_cast<int>(std::floor((r.right + clearance) / cell)));
-    const int y0 = std::max(0, static_cast<int>(std::floor((r.top - clearance) / cell)));
-    const int y1 = std::min(ny_ - 1, static_cast<int>(std::floor((r.bottom + clearance) / cell)));
+    const int x0 = std::max(0, cell_index(((r.left - clearance) / cell)));
+    const int x1 = std::min(nx_ - 1, cell_index(((r.right + clearance) / cell)));
+    const int y0 = std::max(0, cell_index(((r.top - clearance) / cell)));
+    const int y1 = std::min(ny_ - 1, cell_index(((r.bottom + clearance) / cell)));
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x) {
         const double px = (x + 0.5) * cell, py = (y + 0.5) * cell;
@@ -667,7 +694,7 @@ void check_profile_room(const RoomData& room, std::vector<std::string>& errors) 
 }
 
 void check_level_room(const RoomData& room, const LevelRecord& rec,
-                      std::vector<std::string>& errors) {
+                      std::vector<std::string>& errors, std::vector<std::string>& misses) {
   Ctx c{room, errors};
   if (room.record.name != level_room_name(rec.level))
     c.top("the room of level " + std::to_string(rec.level) + " is named " +
@@ -689,6 +716,8 @@ void check_level_room(const RoomData& room, const LevelRecord& rec,
   if (static_cast<bool>(level_hook(rec.level)) != rec.hook)
     c.top("the level's hook does not match its record");
   check_reachability(room, errors);
+  check_record_counts(room, rec, misses);
+  check_level_design(room, rec.level, misses);
   // The play and trailer passes find the same faults twice.
   std::vector<std::string> unique;
   for (std::string& e : errors)
@@ -721,24 +750,27 @@ void check_tutorial_room(const RoomData& room, std::vector<std::string>& errors)
   errors.swap(unique);
 }
 
-bool check_room(const RoomData& room, bool strict, std::vector<std::string>& errors,
-                std::vector<std::string>& warnings) {
-  const std::size_t before = errors.size();
+bool check_room(const RoomData& room, const CheckOptions& opts, CheckResult& out) {
+  const bool held = opts.strict || room.strict();
+  const std::size_t before = out.errors.size();
+  std::vector<std::string>& unknown = held ? out.errors : out.warnings;
   for (std::size_t i = 0; i < room.record.placements.size(); ++i) {
     const rt::Placement& p = room.record.placements[i];
     const int line = i < room.sources.size() ? room.sources[i].line : 1;
     const std::string where = room.file + ":" + std::to_string(line) + ": ";
     const rt::TypeInfo* t = rt::type_by_name(p.type);
     if (!t) {
-      (strict ? errors : warnings).push_back(where + "unknown type '" + p.type + "'");
+      unknown.push_back(where + "unknown type '" + p.type + "'");
       continue;
     }
     for (const rt::Setting& s : p.settings)
-      if (!t->find_field(s.field))
-        (strict ? errors : warnings).push_back(where + p.type + " has no field '" + s.field + "'");
+      if (!t->find_field(s.field)) unknown.push_back(where + p.type + " has no field '" + s.field + "'");
   }
+  // Each kind of room: its faults to `errors`, its strict misses to `misses`.
+  std::vector<std::string> misses;
+  std::vector<std::string>& errors = out.errors;
   if (int n = level_of(room.record.name))
-    check_level_room(room, *level_record(n), errors);
+    check_level_room(room, *level_record(n), errors, misses);
   else if (room.record.name == "rm_tutorial")
     check_tutorial_room(room, errors);
   else if (room.record.name == "rm_level_select")
@@ -747,7 +779,20 @@ bool check_room(const RoomData& room, bool strict, std::vector<std::string>& err
     check_profile_room(room, errors);
   else if (!of_type(room, {"obj_player"}, false).empty())
     check_reachability(room, errors);
-  return errors.size() == before;
+  std::vector<std::string>& to = held ? out.errors : out.pending;
+  for (std::string& m : misses)
+    if (std::find(to.begin(), to.end(), m) == to.end()) to.push_back(std::move(m));
+  return out.errors.size() == before;
+}
+
+bool check_room(const RoomData& room, bool strict, std::vector<std::string>& errors,
+                std::vector<std::string>& warnings) {
+  CheckResult r;
+  const bool ok = check_room(room, CheckOptions{strict}, r);
+  errors.insert(errors.end(), r.errors.begin(), r.errors.end());
+  warnings.insert(warnings.end(), r.warnings.begin(), r.warnings.end());
+  warnings.insert(warnings.end(), r.pending.begin(), r.pending.end());
+  return ok;
 }
 
 }  // namespace levels

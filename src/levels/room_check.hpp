@@ -10,9 +10,11 @@
 
 namespace levels {
 
-// Adds one "file:line: message" per fault of a level room to `errors`.
+// Adds one "file:line: message" per fault of a level room to `errors`, and
+// per strict miss (the record's further counts, the design rules) to
+// `misses`.
 void check_level_room(const RoomData& room, const LevelRecord& rec,
-                      std::vector<std::string>& errors);
+                      std::vector<std::string>& errors, std::vector<std::string>& misses);
 
 // Reachability alone: the couch, coins, foods and scrolls that the dog
 // cannot reach from its start. Walls and invisible walls (with bodies, in
@@ -30,9 +32,28 @@ void check_level_select(const RoomData& room, std::vector<std::string>& errors);
 // The profile rooms: every button and portal within reach of the dog's start.
 void check_profile_room(const RoomData& room, std::vector<std::string>& errors);
 
-// Checks any room file: a level room against its record; every room for
-// placements of types this build does not know (warnings when `strict` is
-// false). Returns false when an error was added.
+struct CheckOptions {
+  // Every room is held strict as if it said `check strict`.
+  bool strict = false;
+};
+
+struct CheckResult {
+  std::vector<std::string> errors;    // the room fails
+  std::vector<std::string> warnings;  // unknown types and fields of a room not held strict
+  // Strict misses of a room not held strict: listed, not failed, until the
+  // room's layout lands and its file says `check strict`.
+  std::vector<std::string> pending;
+};
+
+// Checks any room file: a level room against its record and the design
+// rules, the menu rooms against theirs; every room for placements of types
+// this build does not know. A room held strict (its `check strict` line or
+// `opts.strict`) fails on its strict misses and unknown types; any other
+// lists them as pending and warnings. Returns false when an error was added.
+bool check_room(const RoomData& room, const CheckOptions& opts, CheckResult& out);
+
+// The same with the strict misses and unknown types as errors when
+// `strict`, else as warnings.
 bool check_room(const RoomData& room, bool strict, std::vector<std::string>& errors,
                 std::vector<std::string>& warnings);
 

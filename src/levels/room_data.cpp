@@ -385,6 +385,11 @@ bool parse_room(const std::string& text, const std::string& file, RoomData& out,
       out.record.width = w;
       out.record.height = h;
       out.has_size = true;
+    } else if (head == "check") {
+      if (toks.size() != 2 || toks[1].text != "strict" || toks[1].quoted)
+        return c.fail("expected: check strict");
+      if (out.strict()) return c.fail("'check strict' is given twice");
+      out.strict_line = c.line;
     } else if (head == "grid") {
       grid = Grid{};
       if (toks.size() != 4 || !parse_number(toks[1].text, grid.cell) ||
@@ -441,6 +446,7 @@ std::string value_text(const rt::FieldValue& v) {
 std::string room_to_text(const RoomData& room) {
   std::string s = "room " + room.record.name + "\n";
   s += "size " + num(room.record.width) + " " + num(room.record.height) + "\n";
+  if (room.strict()) s += "check strict\n";
   for (std::size_t i = 0; i < room.record.placements.size(); ++i) {
     const rt::Placement& p = room.record.placements[i];
     s += p.type + " " + num(p.x) + " " + num(p.y);

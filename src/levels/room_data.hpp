@@ -4,6 +4,8 @@
 //   # a line that starts with '#' is a comment; blank lines are skipped
 //   room rm_level_7              the room's name
 //   size 1536 1536               width and height in units (default 1024 x 768)
+//   check strict                 the room check holds the room to every count
+//                                of its record and to the design rules
 //   TYPE X Y [scale=S | scale=SX,SY] [angle=A] [play_only | trailer_only] [body_off]
 //            [: FIELD=VALUE ...]
 //
@@ -51,6 +53,8 @@ struct RoomData {
   rt::RoomRecord record;
   std::vector<PlacementSource> sources;  // one per placement
   bool has_size = false;
+  int strict_line = 0;  // the line of `check strict`; 0: the room is not marked
+  bool strict() const { return strict_line > 0; }
 };
 
 // Parses a room file's text. On a fault returns false with

@@ -113,6 +113,9 @@ TEST(RoomsData, BrokenFilesSayFileAndLine) {
       {"room r\nsize 10 -1\n", "t.txt:2: size out of range"},
       {"room r\nobj_x 1 2 : t=\"open\n", "t.txt:2: unterminated text"},
       {"room r\nobj_x 1e999 2\n", "t.txt:2: bad position '1e999 2'"},
+      {"room r\ncheck\n", "t.txt:2: expected: check strict"},
+      {"room r\ncheck loose\n", "t.txt:2: expected: check strict"},
+      {"room r\ncheck strict\n\ncheck strict\n", "t.txt:4: 'check strict' is given twice"},
   };
   for (const Case& c : cases) {
     levels::RoomData d;
@@ -124,7 +127,7 @@ TEST(RoomsData, BrokenFilesSayFileAndLine) {
 
 TEST(RoomsData, WrittenTextParsesToTheSameRecord) {
   auto d = parse_ok(
-      "room rm_level_31\nsize 1536 768\n"
+      "room rm_level_31\nsize 1536 768\ncheck strict\n"
       "obj_collectable 1.5 -2 scale=0.25 : food=1/3 z=0.3\n"
       "obj_bush 3 4 play_only body_off\n"
       "grid 32 0 0\nkey # obj_wall\n|##|\n|##|\nend\n");
@@ -134,6 +137,7 @@ TEST(RoomsData, WrittenTextParsesToTheSameRecord) {
   ASSERT_EQ(back.record.placements.size(), 3u);
   EXPECT_EQ(back.record.placements[2].xscale, 2);
   EXPECT_TRUE(back.sources[1].body_off);
+  EXPECT_TRUE(back.strict());
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
-// room_check [--strict] FILE...: parses each room file and holds level
-// rooms to their records (couch, foods, coins, scrolls, gates, hazards,
-// trailer variants) and to reachability from the dog's start. Prints
-// "file:line: message" per fault; exit status 1 when any file fails.
+// room_check [--strict] [--quiet-pending] FILE...: parses each room file and
+// holds level rooms to their records (couch, foods, coins, scrolls, gates,
+// hazards, trailer variants, and the further counts: walls with faces off,
+// shade, bodies off, heights, ranges, floor tiles, berries), to the design
+// rules and to reachability from the dog's start. Prints "file:line:
+// message" per fault. A room whose file says `check strict` (or every room,
+// with --strict) fails on the further counts and design rules; any other
+// lists them with "(pending)". Exit status 1 when any file fails.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,23 +14,35 @@
 #include "levels/room_check.hpp"
 #include "levels/room_data.hpp"
 
+namespace {
+const char* const usage = "usage: room_check [--strict] [--quiet-pending] FILE...";
+}
+
 int main(int argc, char** argv) {
-  bool strict = false;
+  levels::CheckOptions opts;
+  bool quiet_pending = false;
   std::vector<std::string> files;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--strict") == 0)
-      strict = true;
-    else if (std::strcmp(argv[i], "--help") == 0) {
-      std::puts("usage: room_check [--strict] FILE...");
+    if (std::strcmp(argv[i], "--strict") == 0) {
+      opts.strict = true;
+    } else if (std::strcmp(argv[i], "--quiet-pending") == 0) {
+      quiet_pending = true;
+    } else if (std::strcmp(argv[i], "--help") == 0) {
+      std::puts(usage);
       return 0;
-    } else
+    } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
+      std::fprintf(stderr, "room_check: unknown option %s\n%s\n", argv[i], usage);
+      return 2;
+    } else {
       files.push_back(argv[i]);
+    }
   }
   if (files.empty()) {
-    std::fputs("usage: room_check [--strict] FILE...\n", stderr);
+    std::fprintf(stderr, "%s\n", usage);
     return 2;
   }
-  int failed = 0;
+  int failed = 0, strict = 0, with_pending = 0;
+  std::size_t pending = 0;
   for (const std::string& f : files) {
     levels::RoomData room;
     std::string error;
@@ -35,11 +51,17 @@ int main(int argc, char** argv) {
       ++failed;
       continue;
     }
-    std::vector<std::string> errors, warnings;
-    if (!levels::check_room(room, strict, errors, warnings)) ++failed;
-    for (const std::string& w : warnings) std::fprintf(stderr, "%s (warning)\n", w.c_str());
-    for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+    levels::CheckResult r;
+    if (!levels::check_room(room, opts, r)) ++failed;
+    strict += room.strict();
+    for (const std::string& w : r.warnings) std::fprintf(stderr, "%s (warning)\n", w.c_str());
+    for (const std::string& e : r.errors) std::fprintf(stderr, "%s\n", e.c_str());
+    if (!quiet_pending)
+      for (const std::string& p : r.pending) std::fprintf(stderr, "%s (pending)\n", p.c_str());
+    pending += r.pending.size();
+    with_pending += !r.pending.empty();
   }
-  std::printf("room_check: %zu files, %d failed\n", files.size(), failed);
+  std::printf("room_check: %zu files, %d failed, %d marked strict, %d with %zu pending misses\n",
+              files.size(), failed, strict, with_pending, pending);
   return failed ? 1 : 0;
 }
