@@ -84,6 +84,7 @@ bool sim_parse_args(const std::vector<std::string>& args, SimOptions& o, std::st
       }
     } else if (a == "--steps") {
       if (!value(v)) return false;
+      o.steps_given = true;
       if (!to_number(v, o.steps) || o.steps < 0) {
         error = "bad step count '" + v + "'";
         return false;
@@ -132,6 +133,45 @@ void print_instances(std::ostream& out, const std::string& type_filter) {
   }
 }
 
+bool sim_start(const SimOptions& o, std::ostream& err, const std::function<void()>& after_setup) {
+  platform_reset();
+  if (o.has_platform) platform().kind = o.platform;
+  random_set_seed(o.seed);
+  set_save_dir_override(o.save_dir);
+  RunOptions& ro = run_options();
+  ro = RunOptions{};
+  ro.headless = o.screenshots.empty();
+  ro.width = o.width;
+  ro.height = o.height;
+  ro.start_room = o.room;
+  ro.start_profile = o.profile;
+  if (!o.screenshots.empty() && !sim_screenshots_begin(o.width, o.height)) {
+    err << "pobbel-sim: screenshots need the renderer and a GL context\n";
+    return false;
+  }
+
+  input::reset();
+  phys::world().clear();
+  install_services();
+  if (o.game_setup) run_game_setup();
+  if (after_setup) after_setup();
+  game_begin();
+  if (o.room >= 0 && room() != o.room) {
+    // Start-up takes the game to the room; a game without start-up content
+    // (or one that never gets there) is moved by the harness.
+    bool has_startup = !rooms()[0].placements.empty();
+    for (long i = 0; has_startup && i < sim_startup_limit && game_running() && room() != o.room;
+         ++i)
+      game_step();
+    if (game_running() && room() != o.room) {
+      room_goto(o.room);
+      apply_pending();
+    }
+  }
+
+  return true;
+}
+
 int sim_run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   std::vector<input::ScriptEvent> events;
   std::string text = o.input_text;
@@ -159,42 +199,13 @@ int sim_run(const SimOptions& o, std::ostream& out, std::ostream& err) {
   std::stable_sort(events.begin(), events.end(),
                    [](const auto& a, const auto& b) { return a.step < b.step; });
 
-  platform_reset();
-  if (o.has_platform) platform().kind = o.platform;
-  random_set_seed(o.seed);
-  set_save_dir_override(o.save_dir);
-  RunOptions& ro = run_options();
-  ro = RunOptions{};
-  ro.headless = o.screenshots.empty();
-  ro.width = o.width;
-  ro.height = o.height;
-  ro.start_room = o.room;
-  ro.start_profile = o.profile;
-  if (!o.screenshots.empty() && !sim_screenshots_begin(o.width, o.height)) {
-    err << "pobbel-sim: screenshots need the renderer and a GL context\n";
-    return 2;
-  }
+  if (!sim_start(o, err)) return 2;
 
-  input::reset();
-  phys::world().clear();
-  install_services();
-  if (o.game_setup) run_game_setup();
-  game_begin();
-  if (o.room >= 0 && room() != o.room) {
-    // Start-up takes the game to the room; a game without start-up content
-    // (or one that never gets there) is moved by the harness.
-    bool has_startup = !rooms()[0].placements.empty();
-    for (long i = 0; has_startup && i < sim_startup_limit && game_running() && room() != o.room;
-         ++i)
-      game_step();
-    if (game_running() && room() != o.room) {
-      room_goto(o.room);
-      apply_pending();
-    }
-  }
-
+  // A script without --steps runs one step past its last event.
+  const long steps =
+      o.steps > 0 || events.empty() || o.steps_given ? o.steps : events.back().step + 1L;
   std::size_t next = 0;
-  for (long step = 0; step < o.steps && game_running(); ++step) {
+  for (long step = 0; step < steps && game_running(); ++step) {
     while (next < events.size() && events[next].step < step) ++next;
     while (next < events.size() && events[next].step == step)
       input::apply_script_event(events[next++]);

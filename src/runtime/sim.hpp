@@ -4,6 +4,7 @@
 //              [--profile P] [--room N] [--steps N] [--input FILE]
 //              [--print WHAT]... [--screenshot STEP:FILE.png]...
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -21,7 +22,10 @@ struct SimOptions {
   int width = 1280, height = 720;
   int profile = 0;
   int room = -1;
+  // Steps to run; without --steps, an input script runs one step past its
+  // last event (so a recorded play replays whole).
   long steps = 0;
+  bool steps_given = false;
   std::string input_path;
   // Script text used instead of a file (tests).
   std::string input_text;
@@ -38,6 +42,13 @@ bool sim_parse_args(const std::vector<std::string>& args, SimOptions& out, std::
 // Runs the game headless as the options say, then prints. Returns the exit
 // status: 0 after the last step, 2 on bad options or input.
 int sim_run(const SimOptions& o, std::ostream& out, std::ostream& err);
+// What sim_run does before the first scripted step: platform, seed, save
+// folder, services, the game's set-up, start-up on into --room. Tools that
+// drive the steps themselves (the autoplayer) start here, so their steps
+// count as pobbel-sim's; `after_setup` runs between the set-up and the
+// game's start (a room of their own). False with a message on `err`.
+bool sim_start(const SimOptions& o, std::ostream& err,
+               const std::function<void()>& after_setup = {});
 // Steps that start-up may take to reach the --room target before the
 // harness moves there itself.
 constexpr long sim_startup_limit = 3000;

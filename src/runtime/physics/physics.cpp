@@ -324,6 +324,34 @@ bool World::overlaps(Body a, double dx, double dy, Body b) const {
   return false;
 }
 
+std::vector<Shape> World::shapes(Body b) const {
+  std::vector<Shape> out;
+  const b2Body* body = impl_->get(b);
+  if (!body) return out;
+  for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    if (f->IsSensor()) continue;
+    Shape s;
+    if (f->GetType() == b2Shape::e_circle) {
+      const auto* c = static_cast<const b2CircleShape*>(f->GetShape());
+      s.kind = ShapeKind::circle;
+      s.radius = to_units(c->m_radius);
+      s.off_x = to_units(c->m_p.x);
+      s.off_y = to_units(c->m_p.y);
+    } else if (f->GetType() == b2Shape::e_polygon) {
+      const auto* p = static_cast<const b2PolygonShape*>(f->GetShape());
+      s.kind = ShapeKind::polygon;
+      for (int i = 0; i < p->m_count; ++i) {
+        s.points.push_back(to_units(p->m_vertices[i].x));
+        s.points.push_back(to_units(p->m_vertices[i].y));
+      }
+    } else {
+      continue;
+    }
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
 bool World::overlaps_box(Body a, double dx, double dy, double cx, double cy, double hw, double hh,
                          double turn_deg) const {
   b2Body* ba = impl_->get(a);

@@ -145,6 +145,11 @@ class World {
   // Every active body that body a, moved by (dx, dy), meets.
   std::vector<Body> overlapping(Body a, double dx, double dy) const;
 
+  // The body's solid shapes (sensors left out) in room units and in the
+  // body's own frame: circles, and every box or polygon as its corners.
+  // For tools that map a room.
+  std::vector<Shape> shapes(Body b) const;
+
   // Bodies whose shapes touch body a after the last update (the world's own
   // contacts, so only active, solid bodies), in handle order.
   std::vector<Body> touching(Body a) const;
