@@ -74,6 +74,8 @@ std::function<void()> front_room_hook(int room) {
 }
 
 void scr_install_game_rooms() {
+  // Rooms entered while the promo trailer runs take their trailer variants.
+  rt::set_trailer_query([] { return global.trailer == 1; });
   std::string errors;
   if (!levels::install_rooms(game_asset_root() + "/data/rooms", errors))
     std::fprintf(stderr, "%s", errors.c_str());
