@@ -36,6 +36,14 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus"
   printf '%s' "$seed_ini" >"$corpus/seed_ini"
   printf '%s' "$seed_save" >"$corpus/seed_save"
+  # Each parser also starts from a real file of its kind.
+  case $t in
+    facts_fuzz) cp data/texts/random_facts.txt "$corpus/seed_facts" ;;
+    font_table_fuzz) cp assets/fonts.txt "$corpus/seed_fonts" ;;
+    room_parser_fuzz) cp data/rooms/rm_level_1.txt "$corpus/seed_room" ;;
+    input_script_fuzz) printf '0 key_down 13\n2 key_up 13\n10 mouse_move 640 360\n12 pad_connect 0 "Sim Pad" 15 6\n' >"$corpus/seed_script" ;;
+    ogg_fuzz) f=$(ls assets/music/*.ogg 2>/dev/null | head -1); [ -n "$f" ] && head -c 8192 "$f" >"$corpus/seed_ogg" ;;
+  esac
   remaining=$((budget - (SECONDS - start)))
   seconds=$((remaining / left))
   [ "$seconds" -gt "$per_target_max" ] && seconds=$per_target_max

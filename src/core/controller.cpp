@@ -250,7 +250,8 @@ void obj_game_startup::create() {
 void obj_game_startup::alarm_1() {
   // pobbel-sim and the tests may ask start-up for another room and profile.
   const rt::RunOptions& ro = rt::run_options();
-  if (ro.start_room >= 0 && ro.start_room < rt::room_count) {
+  // Room 0 is where every run starts, so asking for it is a plain start.
+  if (ro.start_room > rm_intro && ro.start_room < rt::room_count) {
     global.user = std::clamp(ro.start_profile, 0, 4);
     // A run that starts past the profile select never meets the logo intro;
     // it counts as seen, as it would be on the way there.

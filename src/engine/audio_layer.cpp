@@ -93,8 +93,13 @@ void audio_load_game_sounds(const std::string& root) {
     const SoundAsset& a = kSounds[i];
     fs::path ogg = fs::path(root) / "assets" / "music" / (std::string(a.name) + ".ogg");
     fs::path wav = fs::path(root) / "assets" / "sounds" / (std::string(a.name) + ".wav");
+    // Music is streamed from Ogg, effects are WAV; either kind may come in
+    // the other's form, and a missing file is reported under the name it
+    // should have had.
+    const fs::path& want = a.music ? ogg : wav;
+    const fs::path& other = a.music ? wav : ogg;
     std::error_code ec;
-    fs::path path = fs::exists(ogg, ec) ? ogg : wav;
+    const fs::path& path = !fs::exists(want, ec) && fs::exists(other, ec) ? other : want;
     rt::audio::load(a.name, path.string(), a.positional);
   }
 }

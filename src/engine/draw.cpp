@@ -42,14 +42,10 @@ void read_font_table() {
   if (s.fonts_read) return;
   s.fonts_read = true;
   std::ifstream in(s.assets + "/fonts.txt");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream ls(line);
-    std::string name, file;
-    int size = 0;
-    if (ls >> name >> file >> size) s.font_table[name] = {file, size};
-  }
+  std::stringstream text;
+  text << in.rdbuf();
+  for (const rr::FontTableEntry& e : rr::parse_font_table(text.str()))
+    s.font_table[e.name] = {e.file, e.size};
 }
 
 rr::TextStyle style(double sep, double w, double xs, double ys, double angle) {

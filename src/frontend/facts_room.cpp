@@ -83,11 +83,12 @@ void parse_random_facts(std::string_view text, FactTexts& english, FactTexts& sp
       continue;
     }
     const std::string_view num = line.substr(0, t1), lang = line.substr(t1 + 1, t2 - t1 - 1);
+    // One or two digits; anything longer is refused before it is added up.
     int n = 0;
     bool digits = !num.empty() && num.size() <= 2;
-    for (char c : num) {
-      if (c < '0' || c > '9') digits = false;
-      n = n * 10 + (c - '0');
+    for (size_t i = 0; digits && i < num.size(); ++i) {
+      if (num[i] < '0' || num[i] > '9') digits = false;
+      n = n * 10 + (num[i] - '0');
     }
     if (!digits || n < 1 || n > fact_count) {
       bad("the fact number is not 1 to 12");

@@ -252,7 +252,18 @@ bool expand_grid(Ctx& c, Grid& g, RoomData& out) {
     open.swap(next);
   }
 
+  // The cap is checked before any cell's settings are copied: a hostile
+  // grid would otherwise take memory by the gigabyte first.
+  std::size_t count = boxes.size();
+  for (const std::string& row : g.rows)
+    for (char k : row) {
+      auto f = g.legend.find(k);
+      if (f != g.legend.end() && f->second.merge == Merge::none) ++count;
+    }
+  if (out.record.placements.size() + count > static_cast<std::size_t>(max_placements))
+    return c.fail("too many placements");
   std::vector<Item> items;
+  items.reserve(count);
   for (const Box& b : boxes) {
     const LegendEntry& le = g.legend.at(b.key);
     Item it{b.row, b.col, le.proto, le.src};
@@ -294,9 +305,13 @@ bool expand_grid(Ctx& c, Grid& g, RoomData& out) {
     return a.row != b.row ? a.row < b.row : a.col < b.col;
   });
   for (Item& it : items) {
-    if (static_cast<int>(out.record.placements.size()) >= max_placements)
-      return c.fail("too many placements");
     it.src.line = g.row_lines[it.row];
+    // Finite numbers each, but a product of them need not be.
+    if (!std::isfinite(it.p.x) || !std::isfinite(it.p.y) || !std::isfinite(it.p.xscale) ||
+        !std::isfinite(it.p.yscale)) {
+      c.line = it.src.line;
+      return c.fail("a position or scale out of range");
+    }
     out.record.placements.push_back(std::move(it.p));
     out.sources.push_back(it.src);
   }

@@ -15,6 +15,7 @@
 #include "runtime/options.hpp"
 #include "runtime/room.hpp"
 #include "runtime/sim.hpp"
+#include "runtime/world.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -34,12 +35,12 @@ class StartupTest : public ::testing::Test {
   void write_save(const std::string& name, const std::string& ini) {
     ASSERT_TRUE(rt::files::write_text(name, rt::files::base64_encode(ini)));
   }
-  int run(long steps, const std::string& script = "") {
+  int run(long steps, const std::string& script = "", std::vector<std::string> extra = {}) {
     rt::SimOptions o;
     std::string error;
-    EXPECT_TRUE(rt::sim_parse_args({"--save-dir", dir_.string(), "--steps", std::to_string(steps)},
-                                   o, error))
-        << error;
+    std::vector<std::string> args = {"--save-dir", dir_.string(), "--steps", std::to_string(steps)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    EXPECT_TRUE(rt::sim_parse_args(args, o, error)) << error;
     o.input_text = script;
     std::ostringstream out, err;
     int rc = rt::sim_run(o, out, err);
@@ -88,6 +89,13 @@ TEST_F(StartupTest, StoredLanguageGoesStraightToTheProfileSelect) {
   EXPECT_EQ(global.is_spanish, lang_spanish);
   EXPECT_EQ(global.show_pause_button, 1);
   EXPECT_EQ(rt::room(), rm_profile_select);
+}
+
+TEST_F(StartupTest, AskingForRoomZeroIsAPlainStartWithOneController) {
+  write_save(std::string(save_shared_file), "[Misc]\nlang=0\n");
+  ASSERT_EQ(run(30, "", {"--room", "0"}), 0) << err_;
+  EXPECT_EQ(rt::room(), rm_profile_select);
+  EXPECT_EQ(rt::instance_number<obj_controller>(), 1);
 }
 
 TEST_F(StartupTest, StoredValuesAreClampedOrDefaulted) {

@@ -430,6 +430,8 @@ TEST(RandomFactsFile, LinesOutOfShapeAreReportedAndSkipped) {
   std::string errors;
   parse_random_facts(
       "# comment\n1\ten\tOne.\r\n13\ten\tToo far.\n2\tfr\tNon.\n2 es no tabs\nx\tes\tBad.\n"
+      // A number far too long for any integer.
+      "123456789012345678901234567890\ten\tHuge.\n"
       "\n2\tes\tDos.\n",
       en, es, errors);
   EXPECT_EQ(en[1], "One.");
@@ -439,7 +441,8 @@ TEST(RandomFactsFile, LinesOutOfShapeAreReportedAndSkipped) {
   std::istringstream e(errors);
   for (std::string l; std::getline(e, l);) lines.push_back(l.substr(0, l.find(':', 17)));
   EXPECT_EQ(lines, (std::vector<std::string>{"random_facts.txt:3", "random_facts.txt:4",
-                                             "random_facts.txt:5", "random_facts.txt:6"}));
+                                             "random_facts.txt:5", "random_facts.txt:6",
+                                             "random_facts.txt:7"}));
 }
 
 }  // namespace

@@ -116,6 +116,9 @@ TEST(RoomsData, BrokenFilesSayFileAndLine) {
       {"room r\ncheck\n", "t.txt:2: expected: check strict"},
       {"room r\ncheck loose\n", "t.txt:2: expected: check strict"},
       {"room r\ncheck strict\n\ncheck strict\n", "t.txt:4: 'check strict' is given twice"},
+      // Finite numbers whose product is not.
+      {"room r\ngrid 32 0 0\nkey # obj_wall 0 0 scale=1e308\n|##|\nend\n",
+       "t.txt:4: a position or scale out of range"},
   };
   for (const Case& c : cases) {
     levels::RoomData d;
@@ -123,6 +126,18 @@ TEST(RoomsData, BrokenFilesSayFileAndLine) {
     EXPECT_FALSE(levels::parse_room(c.text, "t.txt", d, error)) << c.text;
     EXPECT_EQ(error, c.message) << c.text;
   }
+}
+
+TEST(RoomsData, AGridOverThePlacementCapIsRefusedBeforeItIsCopied) {
+  // Rows of coins, each cell a placement with its key's settings.
+  std::string text = "room r\ngrid 32 0 0\nkey c obj_coin 16 16 : dark=1\n";
+  const std::string row = "|" + std::string(1000, 'c') + "|\n";
+  for (int i = 0; i <= levels::max_placements / 1000; ++i) text += row;
+  text += "end\n";
+  levels::RoomData d;
+  std::string error;
+  EXPECT_FALSE(levels::parse_room(text, "t.txt", d, error));
+  EXPECT_NE(error.find("too many placements"), std::string::npos) << error;
 }
 
 TEST(RoomsData, WrittenTextParsesToTheSameRecord) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <vector>
 
 namespace rt::audio {
@@ -24,7 +25,7 @@ void to_mono(Pcm& pcm);
 // A Vorbis stream over bytes the caller keeps alive.
 class VorbisStream {
  public:
-  VorbisStream() = default;
+  VorbisStream();
   ~VorbisStream();
   VorbisStream(const VorbisStream&) = delete;
   VorbisStream& operator=(const VorbisStream&) = delete;
@@ -37,7 +38,8 @@ class VorbisStream {
   double seconds() const { return seconds_; }
 
  private:
-  void* v_ = nullptr;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
   int channels_ = 0, rate_ = 0;
   double seconds_ = 0;
 };

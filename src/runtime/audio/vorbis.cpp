@@ -1,9 +1,50 @@
-// stb_vorbis, compiled here once from Debian's header.
-#include <stb_vorbis.h>
+// Ogg Vorbis through Debian's libvorbisfile, reading from memory: a library
+// that refuses broken and hostile streams cleanly, where a single-header
+// decoder writes past its buffers on a forged comment length.
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include "runtime/audio/decode.hpp"
 
 namespace rt::audio {
+namespace {
+
+struct Memory {
+  const uint8_t* data;
+  size_t size;
+  size_t at;
+};
+
+size_t mem_read(void* out, size_t size, size_t count, void* src) {
+  Memory& m = *static_cast<Memory*>(src);
+  if (size == 0) return 0;
+  const size_t n = std::min(count, (m.size - m.at) / size);
+  std::memcpy(out, m.data + m.at, n * size);
+  m.at += n * size;
+  return n;
+}
+
+int mem_seek(void* src, ogg_int64_t offset, int whence) {
+  Memory& m = *static_cast<Memory*>(src);
+  ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? ogg_int64_t(m.at) : ogg_int64_t(m.size);
+  const ogg_int64_t to = base + offset;
+  if (to < 0 || to > ogg_int64_t(m.size)) return -1;
+  m.at = static_cast<size_t>(to);
+  return 0;
+}
+
+long mem_tell(void* src) {
+  return static_cast<long>(static_cast<Memory*>(src)->at);
+}
+
+}  // namespace
+
+struct VorbisStream::Impl {
+  OggVorbis_File vf;
+  Memory mem;
+};
 
 bool decode_ogg(const uint8_t* data, size_t size, Pcm& out, std::string& error) {
   VorbisStream s;
@@ -20,42 +61,58 @@ bool decode_ogg(const uint8_t* data, size_t size, Pcm& out, std::string& error) 
   return true;
 }
 
+VorbisStream::VorbisStream() = default;
+
 VorbisStream::~VorbisStream() {
-  if (v_) stb_vorbis_close(static_cast<stb_vorbis*>(v_));
+  if (impl_) ov_clear(&impl_->vf);
 }
 
 bool VorbisStream::open(const uint8_t* data, size_t size, std::string& error) {
-  int err = 0;
-  if (size > 0x7fffffff) {
-    error = "file too large";
-    return false;
+  if (impl_) {
+    ov_clear(&impl_->vf);
+    impl_.reset();
   }
-  stb_vorbis* v = stb_vorbis_open_memory(data, static_cast<int>(size), &err, nullptr);
-  if (!v) {
+  auto impl = std::make_unique<Impl>();
+  impl->mem = {data, size, 0};
+  const ov_callbacks calls{mem_read, mem_seek, nullptr, mem_tell};
+  if (int err = ov_open_callbacks(&impl->mem, &impl->vf, nullptr, 0, calls); err != 0) {
     error = "not an Ogg Vorbis stream (error " + std::to_string(err) + ")";
     return false;
   }
-  stb_vorbis_info info = stb_vorbis_get_info(v);
-  if (info.channels < 1 || info.channels > 2) {
-    stb_vorbis_close(v);
+  const vorbis_info* info = ov_info(&impl->vf, -1);
+  if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0) {
+    ov_clear(&impl->vf);
     error = "only mono and stereo streams play";
     return false;
   }
-  v_ = v;
-  channels_ = info.channels;
-  rate_ = static_cast<int>(info.sample_rate);
-  seconds_ = stb_vorbis_stream_length_in_seconds(v);
+  channels_ = info->channels;
+  rate_ = static_cast<int>(info->rate);
+  const double total = ov_time_total(&impl->vf, -1);
+  seconds_ = total > 0 ? total : 0;
+  impl_ = std::move(impl);
   return true;
 }
 
 int VorbisStream::read(int16_t* out, int frames) {
-  if (!v_) return 0;
-  return stb_vorbis_get_samples_short_interleaved(static_cast<stb_vorbis*>(v_), channels_, out,
-                                                  frames * channels_);
+  if (!impl_ || frames <= 0) return 0;
+  char* to = reinterpret_cast<char*>(out);
+  const long want = static_cast<long>(frames) * channels_ * 2;
+  long got = 0;
+  while (got < want) {
+    int section = 0;
+    const long n = ov_read(&impl_->vf, to + got, static_cast<int>(want - got), 0, 2, 1, &section);
+    if (n == OV_HOLE) continue;  // a gap in the data: go on after it
+    if (n <= 0) break;
+    // A chained stream that changes its channel count is not played on.
+    const vorbis_info* info = ov_info(&impl_->vf, section);
+    if (!info || info->channels != channels_) break;
+    got += n;
+  }
+  return static_cast<int>(got / (channels_ * 2));
 }
 
 void VorbisStream::rewind() {
-  if (v_) stb_vorbis_seek_start(static_cast<stb_vorbis*>(v_));
+  if (impl_) ov_raw_seek(&impl_->vf, 0);
 }
 
 }  // namespace rt::audio

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 
 #include "runtime/render/renderer.hpp"
 
@@ -99,6 +100,29 @@ std::string font_system_dir() {
     if (probe) return d;
   }
   return "";
+}
+
+std::vector<FontTableEntry> parse_font_table(std::string_view text) {
+  std::vector<FontTableEntry> out;
+  while (!text.empty()) {
+    const size_t nl = text.find('\n');
+    std::string_view line = text.substr(0, nl);
+    text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;
+    std::istringstream ls{std::string(line)};
+    FontTableEntry e;
+    std::string size, extra;
+    if (!(ls >> e.name >> e.file >> size) || (ls >> extra)) continue;
+    if (size.empty() || size.size() > 3 || e.file.find('/') != std::string::npos) continue;
+    bool digits = true;
+    for (char c : size) digits = digits && c >= '0' && c <= '9';
+    if (!digits) continue;
+    e.size = std::stoi(size);
+    if (e.size < 1 || e.size > 512) continue;
+    out.push_back(std::move(e));
+  }
+  return out;
 }
 
 int font_load(const std::string& path, int pixel_size) {

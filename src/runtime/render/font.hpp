@@ -19,6 +19,16 @@ int font_pixel_size(int font);
 // The DejaVu folder the game's fonts come from ("" when absent).
 std::string font_system_dir();
 
+// One line of the game's font table (assets/fonts.txt): "NAME FILE SIZE".
+struct FontTableEntry {
+  std::string name, file;
+  int size = 0;
+};
+// The well-formed lines of a font table, in order; comments ('#'), blank
+// and malformed lines (a size that is not 1 to 512 whole pixels, a file
+// name with a folder in it) are skipped.
+std::vector<FontTableEntry> parse_font_table(std::string_view text);
+
 enum class HAlign { left, centre, right };
 enum class VAlign { top, middle, bottom };
 
