@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "frontend/level_select_data.hpp"
+#include "levels/menu_room_counts.hpp"
 #include "levels/room_geometry.hpp"
 #include "levels/room_design.hpp"
 #include "levels/room_hooks.hpp"
@@ -779,6 +780,7 @@ bool check_room(const RoomData& room, const CheckOptions& opts, CheckResult& out
     check_profile_room(room, errors);
   else if (!of_type(room, {"obj_player"}, false).empty())
     check_reachability(room, errors);
+  check_menu_room_counts(room, errors);
   std::vector<std::string>& to = held ? out.errors : out.pending;
   for (std::string& m : misses)
     if (std::find(to.begin(), to.end(), m) == to.end()) to.push_back(std::move(m));

@@ -1,15 +1,18 @@
-// The tutorial played as a player would: from the level start card right
-// along the course over the lever, through the gate, the coins, the foods,
-// the scroll's fact card and the vases, past the bomb pile to the couch;
-// then level 0 in the save file. And the signs in both languages.
+// The tutorial played as a player would: from the level start card along
+// the course over the lever, through the gate, the coins, the hazards, the
+// foods, the scroll's fact card and the vases, the bomb opening the fence,
+// to the couch; then level 0 in the save file. And the signs in both
+// languages.
 #include "frontend/tutorial.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/controller.hpp"
@@ -106,6 +109,34 @@ class Tutorial : public ::testing::Test {
     ASSERT_EQ(rt::room(), rm_tutorial);
   }
   obj_tutorial* signs() { return rt::instance_find<obj_tutorial>(0); }
+  // Holds the arrow keys toward (x, y), as a player steers, until the dog is
+  // within `near` of it or a card opens; false after `limit` steps.
+  bool run_to(double x, double y, int limit = 300, double near = 20) {
+    static constexpr int left = 37, up = 38, right = 39, down = 40;
+    auto hold = [&](int key, bool on) {
+      input("0 " + std::string(on ? "key_down " : "key_up ") + std::to_string(key) + "\n");
+    };
+    bool reached = false;
+    for (int i = 0; i < limit && global.pause == 0; ++i) {
+      obj_player* dog = rt::instance_find<obj_player>(0);
+      if (!dog) break;
+      const double dx = x - dog->phy_x(), dy = y - dog->phy_y();
+      if (std::abs(dx) < near && std::abs(dy) < near) {
+        reached = true;
+        break;
+      }
+      // Where the dog's speed carries it in a few steps, so it does not
+      // circle the spot.
+      const double ax = dx - 4 * dog->phy_vx(), ay = dy - 4 * dog->phy_vy();
+      hold(right, ax > 4);
+      hold(left, ax < -4);
+      hold(down, ay > 4);
+      hold(up, ay < -4);
+      rt::game_step();
+    }
+    for (int key : {left, up, right, down}) hold(key, false);
+    return reached;
+  }
   fs::path dir_;
 };
 
@@ -132,30 +163,55 @@ TEST_F(Tutorial, TheCourseFromTheStartToTheCouch) {
   ASSERT_TRUE(until([&] { return global.pause == 0; }, 30));
   EXPECT_TRUE(signs()->visible);
 
-  // Over the lever: the gate sinks away; on through the coins and foods to
-  // the scroll's fact card.
-  input("0 key_down 39\n");
-  ASSERT_TRUE(until([&] { return global.pause == 1; }, 600));
+  // Over the lever, through the gate as it sinks, along the coins, across
+  // the spike ball's lane and the fire pipe's gap, round the foods and into
+  // the scroll's nook: its fact card.
+  for (auto [x, y] : {std::pair{208.0, 256.0}, {300, 256}})
+    ASSERT_TRUE(run_to(x, y)) << x;
+  ASSERT_TRUE(until([] { return rt::instance_number<obj_gate>() == 0; }, 60));
+  rt::with<obj_switch>([](obj_switch& s) { EXPECT_EQ(s.activated, 1); });
+  for (auto [x, y] : {std::pair{648.0, 256.0}, {880, 240}, {1040, 240}, {1088, 232}, {1216, 232},
+                      {1376, 256}, {1456, 288}, {1536, 256}, {1600, 80}, {1660, 290}, {1760, 280},
+                      {1760, 240}, {1760, 208}, {1760, 176}})
+    ASSERT_TRUE(run_to(x, y)) << x << "," << y;
+  run_to(1760, 144);
+  ASSERT_TRUE(until([&] { return global.pause == 1; }, 30));
   EXPECT_EQ(controller()->pause_type, pause_message);
   EXPECT_EQ(global.display_fact, 1);
   EXPECT_FALSE(signs()->visible) << "the signs hide under a card";
-  rt::with<obj_switch>([](obj_switch& s) { EXPECT_EQ(s.activated, 1); });
-  EXPECT_EQ(rt::instance_number<obj_gate>(), 0);
-  EXPECT_EQ(global.coins_level, 20);
+  EXPECT_EQ(global.coins_level, 19);
   obj_player* dog = rt::instance_find<obj_player>(0);
   ASSERT_NE(dog, nullptr);
   for (int f = 0; f < 4; ++f) EXPECT_EQ(dog->food[f], 1) << f;
-  input("0 key_up 39\n");
   press(key_enter);
   ASSERT_TRUE(until([&] { return global.pause == 0; }, 30));
   EXPECT_TRUE(signs()->visible);
 
-  // Through the vases and past the bomb pile to the couch.
-  input("0 key_down 39\n");
-  ASSERT_TRUE(until([&] { return global.pause == 1; }, 600));
-  EXPECT_EQ(controller()->pause_type, pause_level_finished);
+  // Out of the nook, through the vases at full speed; into the bomb pile,
+  // whose bomb lies against the fence that closes the way east; back off
+  // until the blast has opened it; on to the couch.
+  for (auto [x, y] : {std::pair{1760.0, 290.0}, {1860, 320}, {2100, 320}})
+    ASSERT_TRUE(run_to(x, y)) << x;
   EXPECT_EQ(rt::instance_number<obj_vase>(), 0) << "every vase broke on the way";
-  input("0 key_up 39\n");
+  EXPECT_EQ(global.coins_level, 20);
+  const int posts = rt::instance_number<obj_fence_post>();
+  ASSERT_GT(posts, 0);
+  run_to(2300, 320, 60);
+  ASSERT_TRUE(until([] { return rt::instance_number<obj_bomb>() > 0; }, 10)) << "no bomb put out";
+  ASSERT_TRUE(run_to(2120, 300));
+  ASSERT_TRUE(until([] { return rt::instance_number<obj_bomb>() == 0; }, 200));
+  ASSERT_TRUE(until([&] { return rt::instance_number<obj_fence_post>() < posts; }, 30))
+      << "the blast left the fence standing";
+  for (int i = 0; i < 30; ++i) rt::game_step();
+  EXPECT_EQ(global.pause, 0) << "the blast reached the dog";
+  for (auto [x, y] : {std::pair{2200.0, 260.0}, {2360, 260}, {2400, 288}})
+    ASSERT_TRUE(run_to(x, y)) << x;
+  run_to(2480, 288, 60);
+  ASSERT_TRUE(until([&] { return global.pause == 1; }, 30));
+  EXPECT_EQ(controller()->pause_type, pause_level_finished);
+  // Every coin, food and the fact, waiting out the bomb well away from it:
+  // a perfect run, not the trophy's.
+  EXPECT_LE(global.seconds, 60);
 
   EXPECT_EQ(stored("LevelsComplete", level_key(0)), 1);
   EXPECT_EQ(stored("Coins", level_key(0)), 20);

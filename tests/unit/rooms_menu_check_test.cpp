@@ -84,4 +84,46 @@ TEST(MenuRoomsCheck, TheProfileRoomsKeepEveryButtonAndPortalInReach) {
   EXPECT_NE(errors[0].find("obj_button cannot be reached"), std::string::npos) << errors[0];
 }
 
+// Each menu room, the tutorial and the bonus rooms keep the counts their
+// creation code gives: one change of a placement shows up as the count
+// it breaks.
+TEST(MenuRoomsCheck, EachRoomHoldsItsCounts) {
+  const Fault faults[] = {
+      {"rm_level_select", "obj_wall 128 0 scale=4,1 : l=0 t=0 r=0\n",
+       "obj_wall 128 0 scale=4,1 : l=0 r=0\n", "expected 27 walls with face t off, found 26"},
+      {"rm_level_select", "obj_tree 608 416 : dark=1", "obj_tree 608 416",
+       "expected 4 dark entities besides the walls, found 3"},
+      {"rm_level_select", "obj_big_rock 1260 400 : extended_range=400",
+       "obj_big_rock 1260 400 body_off : extended_range=400", "instances with their body off"},
+      {"rm_level_select", "obj_wall 0 0 scale=4,1 : l=0 t=0 r=0\n",
+       "obj_wall 0 0 scale=4,1 : l=0 t=0 r=0 my_wall=\"txt_stone\"\n",
+       "expected 8 stone walls (txt_stone), found 9"},
+      {"rm_tutorial", "obj_wall 1904 352 scale=4,1 : b=0", "obj_wall 1904 352 scale=4,1 : b=0 t=0",
+       "expected 4 walls with face t off, found 5"},
+      {"rm_tutorial", "obj_tile 2544 320 : tile=1 tile_size=1",
+       "obj_tile 2544 320 : tile=1 tile_size=2", "expected 1 floor tiles of size 1, found 0"},
+      {"rm_demo_menu", "obj_big_rock 864 480", "obj_big_rock 864 480 : extended_range=100",
+       "obj_big_rock would remove itself in this room"},
+      {"rm_trailer_ending", "obj_corn 800 400 : dark=1", "obj_corn 800 400",
+       "expected 5 dark entities, found 4"},
+      {"rm_profile_select", "obj_big_rock 280 440 body_off", "obj_big_rock 280 440",
+       "expected 1 instances with their body off, found 0"},
+      {"rm_challenges", "obj_pyramid 512 608 scale=8 : extended_range=200",
+       "obj_pyramid 512 608 scale=8 : extended_range=150", "expected ranges {200}, found {150}"},
+  };
+  for (const char* name : {"rm_level_select", "rm_tutorial", "rm_demo_menu", "rm_trailer_ending",
+                           "rm_profile_select", "rm_delete_profile", "rm_about", "rm_stats",
+                           "rm_facts", "rm_challenges", "rm_settings"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(check_text(read_room(name)), std::vector<std::string>{});
+  }
+  for (const Fault& f : faults) {
+    SCOPED_TRACE(std::string(f.name) + ": " + f.to);
+    const std::vector<std::string> errors = check_text(replace(read_room(f.name), f.from, f.to));
+    bool found = false;
+    for (const std::string& e : errors) found |= e.find(f.message) != std::string::npos;
+    EXPECT_TRUE(found) << (errors.empty() ? std::string("no fault found") : errors[0]);
+  }
+}
+
 }  // namespace
