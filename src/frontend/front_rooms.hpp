@@ -17,5 +17,5 @@ void scr_install_game_rooms();
 std::function<void()> front_room_hook(int room);
 
 // The level select's placed start of the dog.
-inline constexpr double level_select_start_x = 560;
-inline constexpr double level_select_start_y = 680;
+inline constexpr double level_select_start_x = 612;
+inline constexpr double level_select_start_y = 640;
