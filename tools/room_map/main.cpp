@@ -2,6 +2,12 @@
 // above (S pixels per unit, default 0.5): floors, walls, wall holes and
 // invisible walls, hazards, pickups, switches and gates, and the dog's
 // start, for anyone reviewing a layout.
+//
+// room_map --render FILE OUT.png [--scale S]: the room's poster, the whole
+// room from straight above through the game's own renderer (models,
+// textures, shadows, the world's ground), S pixels per unit (default 0.5).
+// room_map --first-screen FILE OUT.png: the player's first view at
+// 1280x720 once the level start card has closed.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +17,7 @@
 #include <vector>
 
 #include "levels/room_data.hpp"
+#include "levels/room_poster.hpp"
 #include "runtime/render/renderer.hpp"
 
 namespace {
@@ -73,22 +80,36 @@ bool starts_with(const std::string& s, const char* p) {
 
 }  // namespace
 
+const char* const usage =
+    "usage: room_map FILE OUT.png [--trailer] [--scale S]\n"
+    "       room_map --render FILE OUT.png [--scale S]\n"
+    "       room_map --first-screen FILE OUT.png\n";
+
 int main(int argc, char** argv) {
   std::string in, out;
   double scale = 0.5;
-  bool trailer = false;
+  bool trailer = false, render = false, first = false, bad = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--trailer") == 0)
       trailer = true;
+    else if (std::strcmp(argv[i], "--render") == 0)
+      render = true;
+    else if (std::strcmp(argv[i], "--first-screen") == 0)
+      first = true;
     else if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc)
       scale = std::atof(argv[++i]);
+    else if (argv[i][0] == '-' && argv[i][1] != '\0')
+      bad = true;
     else if (in.empty())
       in = argv[i];
-    else
+    else if (out.empty())
       out = argv[i];
+    else
+      bad = true;
   }
-  if (in.empty() || out.empty() || !(scale > 0 && scale <= 8)) {
-    std::fputs("usage: room_map FILE OUT.png [--trailer] [--scale S]\n", stderr);
+  if (bad || in.empty() || out.empty() || !(scale > 0 && scale <= 8) || (render && first) ||
+      ((render || first) && trailer)) {
+    std::fputs(usage, stderr);
     return 2;
   }
   levels::RoomData d;
@@ -96,6 +117,19 @@ int main(int argc, char** argv) {
   if (!levels::load_room_file(in, d, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
+  }
+  if (render || first) {
+    if (render && static_cast<double>(d.record.width) * d.record.height * scale * scale > 64e6) {
+      std::fputs("room_map: picture too large; lower --scale\n", stderr);
+      return 1;
+    }
+    const bool ok = render ? levels::poster_render(d, out, scale, error)
+                           : levels::poster_first_screen(d, out, 1280, 720, error);
+    if (!ok) {
+      std::fprintf(stderr, "room_map: %s\n", error.c_str());
+      return 1;
+    }
+    return 0;
   }
   const int w = std::max(1, static_cast<int>(std::ceil(d.record.width * scale)));
   const int h = std::max(1, static_cast<int>(std::ceil(d.record.height * scale)));
