@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/audio_layer.hpp"
+#include "levels/rooms_install.hpp"
 #include "runtime/data_dir.hpp"
 #include "runtime/files/files.hpp"
 #include "runtime/input/input.hpp"
@@ -65,12 +67,18 @@ int parse_args(int argc, char** argv, bool& done) {
   return 0;
 }
 
-// The data folder, or a message naming every place that was tried.
+// The data folder, or a message naming every place that was tried. Broken
+// rooms stop the game here, with the file and line, rather than as an empty
+// room later.
 bool find_data() {
   const rt::DataSearch s = rt::search_data_dir();
   if (!s.found.empty()) {
     rt::set_data_dir_override(s.found);
-    return true;
+    std::vector<std::string> errors;
+    if (levels::check_room_folder(rt::data_path("data/rooms"), errors)) return true;
+    for (const std::string& e : errors) std::fprintf(stderr, "pobbel: %s\n", e.c_str());
+    rt::render::report_fatal("The game's data is broken: " + errors.front());
+    return false;
   }
   std::fputs("pobbel: cannot find the game's data (a folder with data/rooms/rm_*.txt); looked in:\n",
              stderr);

@@ -69,4 +69,11 @@ rm "$tmp/data/assets/textures/txt_coin.png"
 out=$(play --data "$tmp/data" 2>"$tmp/err")
 echo "$out" | head -1 | grep -qx 12 || fail "a missing texture stopped the game"
 [ "$(grep -c 'txt_coin.png' "$tmp/err")" -eq 1 ] || { cat "$tmp/err" >&2; fail "the missing texture must be reported once"; }
+# Broken rooms stop the game before it starts, naming the file and line.
+cp -r "$prefix/share/pobbel" "$tmp/broken"
+printf 'obj_wall 1\n' >>"$tmp/broken/data/rooms/rm_level_2.txt"
+set +e
+play --data "$tmp/broken" >/dev/null 2>"$tmp/err"; status=$?
+set -e
+[ $status -eq 1 ] && grep -q 'rm_level_2.txt:[0-9]*:' "$tmp/err" || { cat "$tmp/err" >&2; fail "a broken room must stop the game with its file and line"; }
 echo "install: ok"

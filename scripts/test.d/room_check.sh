@@ -9,6 +9,4 @@ shopt -s nullglob
 files=(data/rooms/rm_*.txt tests/rooms/*.txt)
 [ ${#files[@]} -eq 0 ] && exit 0
 cmake --build --preset release --target room_check >/dev/null
-# Unknown types are warnings until every entity type has landed; keep the
-# output short.
-build/release/tools/room_check/room_check "${files[@]}" 2> >(grep -v '(warning)$' >&2)
+build/release/tools/room_check/room_check --folder data/rooms "${files[@]}"

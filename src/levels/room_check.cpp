@@ -11,6 +11,7 @@
 #include "levels/room_geometry.hpp"
 #include "levels/room_design.hpp"
 #include "levels/room_hooks.hpp"
+#include "levels/rooms_install.hpp"
 #include "levels/room_record_check.hpp"
 #include "levels/rooms_install.hpp"
 #include "runtime/physics/physics.hpp"
@@ -754,19 +755,8 @@ void check_tutorial_room(const RoomData& room, std::vector<std::string>& errors)
 bool check_room(const RoomData& room, const CheckOptions& opts, CheckResult& out) {
   const bool held = opts.strict || room.strict();
   const std::size_t before = out.errors.size();
-  std::vector<std::string>& unknown = held ? out.errors : out.warnings;
-  for (std::size_t i = 0; i < room.record.placements.size(); ++i) {
-    const rt::Placement& p = room.record.placements[i];
-    const int line = i < room.sources.size() ? room.sources[i].line : 1;
-    const std::string where = room.file + ":" + std::to_string(line) + ": ";
-    const rt::TypeInfo* t = rt::type_by_name(p.type);
-    if (!t) {
-      unknown.push_back(where + "unknown type '" + p.type + "'");
-      continue;
-    }
-    for (const rt::Setting& s : p.settings)
-      if (!t->find_field(s.field)) unknown.push_back(where + p.type + " has no field '" + s.field + "'");
-  }
+  // The game refuses to start on a name it does not know.
+  unknown_names(room, out.errors);
   // Each kind of room: its faults to `errors`, its strict misses to `misses`.
   std::vector<std::string> misses;
   std::vector<std::string>& errors = out.errors;

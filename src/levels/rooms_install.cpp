@@ -6,6 +6,8 @@
 #include "frontend/front_rooms.hpp"
 #include "levels/level_records.hpp"
 #include "levels/room_hooks.hpp"
+#include "runtime/room.hpp"
+#include "runtime/types.hpp"
 
 namespace levels {
 
@@ -35,13 +37,21 @@ int level_of(const std::string& name) {
   return n >= level_first && n <= level_last ? n : 0;
 }
 
+namespace {
+// The rooms before the levels have fixed places.
+const char* const kNamed[] = {"rm_intro",        "rm_profile_select", "rm_delete_profile",
+                              "rm_level_select", "rm_settings",       "rm_about",
+                              "rm_stats",        "rm_facts",          "rm_challenges",
+                              "rm_demo_menu",    "rm_trailer_ending", "rm_tutorial"};
+
+std::string room_name_of(int index) {
+  if (index > level_room_offset) return level_room_name(index - level_room_offset);
+  return index >= 0 && index < static_cast<int>(std::size(kNamed)) ? kNamed[index] : "";
+}
+}  // namespace
+
 int room_index_of(const std::string& name) {
   if (int n = level_of(name)) return n + level_room_offset;
-  // The rooms before the levels have fixed places.
-  static const char* const kNamed[] = {"rm_intro",        "rm_profile_select", "rm_delete_profile",
-                                       "rm_level_select", "rm_settings",       "rm_about",
-                                       "rm_stats",        "rm_facts",          "rm_challenges",
-                                       "rm_demo_menu",    "rm_trailer_ending", "rm_tutorial"};
   for (int i = 0; i < static_cast<int>(std::size(kNamed)); ++i)
     if (name == kNamed[i]) return i;
   return rt::room_find(name);
@@ -54,6 +64,57 @@ void install_room(int index, RoomData data) {
   r = std::move(data.record);
   if (int n = level_of(r.name)) r.hook = level_hook(n);
   if (auto menu = front_room_hook(index)) r.hook = menu;
+}
+
+void unknown_names(const RoomData& room, std::vector<std::string>& errors) {
+  for (std::size_t i = 0; i < room.record.placements.size(); ++i) {
+    const rt::Placement& p = room.record.placements[i];
+    const int line = i < room.sources.size() ? room.sources[i].line : 1;
+    const std::string where = room.file + ":" + std::to_string(line) + ": ";
+    const rt::TypeInfo* t = rt::type_by_name(p.type);
+    if (!t) {
+      errors.push_back(where + "unknown type '" + p.type + "'");
+      continue;
+    }
+    for (const rt::Setting& s : p.settings)
+      if (!t->find_field(s.field)) errors.push_back(where + p.type + " has no field '" + s.field + "'");
+  }
+}
+
+bool check_room_folder(const std::string& folder, std::vector<std::string>& errors) {
+  const std::size_t before = errors.size();
+  std::vector<std::string> file_of(rt::room_count);
+  for (const std::string& path : room_files(folder)) {
+    RoomData d;
+    std::string err;
+    if (!load_room_file(path, d, err)) {
+      errors.push_back(err);
+      continue;
+    }
+    const int index = room_index_of(d.record.name);
+    if (index < 0 || index >= rt::room_count) {
+      errors.push_back(path + ":1: no room is named '" + d.record.name + "'");
+      continue;
+    }
+    if (!file_of[index].empty()) {
+      errors.push_back(path + ":1: room '" + d.record.name + "' is also in " + file_of[index]);
+      continue;
+    }
+    file_of[index] = path;
+    unknown_names(d, errors);
+    if (level_of(d.record.name)) {
+      bool dog = false;
+      for (const rt::Placement& p : d.record.placements) dog = dog || p.type == "obj_player";
+      if (!dog) errors.push_back(path + ":1: level room '" + d.record.name + "' has no obj_player");
+    }
+  }
+  // Room 0 is built by the game itself.
+  for (int i = 1; i < rt::room_count; ++i) {
+    if (!file_of[i].empty()) continue;
+    errors.push_back(folder + "/" + room_name_of(i) + ".txt:1: the file of room " +
+                     std::to_string(i) + " is missing");
+  }
+  return errors.size() == before;
 }
 
 bool install_rooms(const std::string& folder, std::string& errors) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/print_globals.hpp"
+#include "levels/rooms_install.hpp"
 #include "runtime/data_dir.hpp"
 #include "runtime/sim.hpp"
 
@@ -42,6 +43,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   rt::set_data_dir_override(data.found);
+  std::vector<std::string> broken;
+  if (!levels::check_room_folder(rt::data_path("data/rooms"), broken)) {
+    for (const std::string& e : broken) std::fprintf(stderr, "pobbel-sim: %s\n", e.c_str());
+    return 1;
+  }
   register_global_prints();
   return rt::sim_run(o, std::cout, std::cerr);
 }

@@ -13,20 +13,26 @@
 
 #include "levels/room_check.hpp"
 #include "levels/room_data.hpp"
+#include "levels/rooms_install.hpp"
 
 namespace {
-const char* const usage = "usage: room_check [--strict] [--quiet-pending] FILE...";
+const char* const usage =
+    "usage: room_check [--strict] [--quiet-pending] [--folder DIR] FILE...\n"
+    "  --folder DIR  also hold DIR to what the game needs of its room folder (one file\n"
+    "                per room, none missing, a dog in every level)";
 }
 
 int main(int argc, char** argv) {
   levels::CheckOptions opts;
   bool quiet_pending = false;
-  std::vector<std::string> files;
+  std::vector<std::string> files, folders;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--strict") == 0) {
       opts.strict = true;
     } else if (std::strcmp(argv[i], "--quiet-pending") == 0) {
       quiet_pending = true;
+    } else if (std::strcmp(argv[i], "--folder") == 0 && i + 1 < argc) {
+      folders.push_back(argv[++i]);
     } else if (std::strcmp(argv[i], "--help") == 0) {
       std::puts(usage);
       return 0;
@@ -37,7 +43,7 @@ int main(int argc, char** argv) {
       files.push_back(argv[i]);
     }
   }
-  if (files.empty()) {
+  if (files.empty() && folders.empty()) {
     std::fprintf(stderr, "%s\n", usage);
     return 2;
   }
@@ -60,6 +66,11 @@ int main(int argc, char** argv) {
       for (const std::string& p : r.pending) std::fprintf(stderr, "%s (pending)\n", p.c_str());
     pending += r.pending.size();
     with_pending += !r.pending.empty();
+  }
+  for (const std::string& dir : folders) {
+    std::vector<std::string> errors;
+    if (!levels::check_room_folder(dir, errors)) ++failed;
+    for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
   }
   std::printf("room_check: %zu files, %d failed, %d marked strict, %d with %zu pending misses\n",
               files.size(), failed, strict, with_pending, pending);
