@@ -169,6 +169,8 @@ void scr_go_back(double confirm) {
     return;
   }
   if (global.pause == 0) {
+    // The room is being left: no card for it.
+    if (rt::room_pending() >= 0) return;
     each_of("obj_tutorial", [](rt::Entity& e) { e.visible = false; });
     c->alarm[alarm_pause_latch] = 1;
     if (global.show_pause_button == 1)
@@ -230,6 +232,10 @@ void scr_go_back(double confirm) {
 }
 
 void scr_gameover(double bark) {
+  obj_controller* ctl = controller();
+  // Once per run, and never for a room that is being left.
+  if (ctl && (ctl->run_lost == 1 || rt::room_pending() >= 0)) return;
+  if (ctl) ctl->run_lost = 1;
   if (bark == 1 && global.audio_volume > 0)
     audio_play_sound_2(snd_bark_1 + static_cast<int>(rt::irandom_below(4)), 1, false);
   if (obj_controller* c = controller()) {

@@ -309,6 +309,8 @@ double scr_is_menu() {
 }
 
 void obj_controller::room_end() {
+  // A card asked for in the room being left belongs to it.
+  alarm[alarm_pause_latch] = -1;
   if (global.shadows >= 0) rt::render::target_free(global.shadows);
   global.shadows = -1;
   global.level_corn = global.level_bush = global.level_boulders = global.level_vase = 0;
@@ -337,6 +339,7 @@ void obj_controller::room_start() {
   }
   mouse_released = 0;
   mouse_x_in_room = target_none;
+  run_finished = run_lost = 0;
   width_old = height_old = -1;
   old_mouse_x = rt::input::mouse_x();
   old_mouse_y = rt::input::mouse_y();

@@ -115,6 +115,10 @@ struct obj_controller : obj_par_contr {
   double hazard_count = 0;
   std::array<double, 4> level_food{};
   std::string txt_tr, txt_br, txt_bl;
+  // One finish and one game over per run of a room: closing a card while the
+  // dog still touches the couch or a hazard must not record or bark again.
+  double run_finished = 0;
+  double run_lost = 0;
 
   void create() override;
   void game_start() override;

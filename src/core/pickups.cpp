@@ -132,6 +132,13 @@ void take_coin(obj_coin& k) {
 }
 
 void finish_level(obj_player& p, double level) {
+  // Once per run: the card's close lets the dog's step run while it still
+  // sits on the couch, and the room is only left at the end of that step.
+  obj_controller* ctl = controller();
+  if (ctl) {
+    if (ctl->run_finished == 1) return;
+    ctl->run_finished = 1;
+  }
   play(snd_couch);
   scr_open_savefile(save_profile_file_name(global.user));
   const std::string key = level_key(level);
@@ -157,11 +164,9 @@ void finish_level(obj_player& p, double level) {
   }
   raise_challenge(challenge_couches);
   scr_close_savefile(1);
-  if (global.pause == 0) {
-    if (obj_controller* ctl = controller()) {
-      ctl->pause_type = pause_level_finished;
-      scr_go_back(0);
-    }
+  if (global.pause == 0 && ctl) {
+    ctl->pause_type = pause_level_finished;
+    scr_go_back(0);
   }
 }
 
