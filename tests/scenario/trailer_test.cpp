@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -166,6 +168,84 @@ TEST_F(Trailer, FullRunVisitsEverySlotAndLeavesTheProfileAsItWas) {
   EXPECT_EQ(ctl().trailer_room, 0);
   EXPECT_EQ(global.zoom_out, 0);
   EXPECT_EQ(bytes(save_profile_file_name(1)), before);
+}
+
+// What a trailer room holds as it comes to life: its food indices, sorted,
+// and which of its trailer-only and play-only placements made an instance.
+struct RoomLoad {
+  std::vector<double> foods;
+  int trailer_only = 0, trailer_only_made = 0;
+  int play_only = 0, play_only_made = 0;
+  int food_variants = 0;
+};
+
+RoomLoad room_load(int room) {
+  RoomLoad l;
+  const rt::RoomRecord& r = rt::rooms()[room];
+  std::vector<bool> made(r.placements.size(), false);
+  for (rt::Entity* e : rt::world().instances()) {
+    if (!e->alive()) continue;
+    if (e->placement >= 0 && e->placement < static_cast<int>(made.size())) made[e->placement] = true;
+    if (auto* f = dynamic_cast<obj_collectable*>(e)) l.foods.push_back(f->food);
+  }
+  std::sort(l.foods.begin(), l.foods.end());
+  for (std::size_t i = 0; i < r.placements.size(); ++i) {
+    const rt::Placement& p = r.placements[i];
+    if (p.trailer_only) ++l.trailer_only, l.trailer_only_made += made[i];
+    if (p.play_only) ++l.play_only, l.play_only_made += made[i];
+    for (const rt::Setting& st : p.settings)
+      if (p.type == "obj_collectable" && st.field == "food" && st.has_trailer) ++l.food_variants;
+  }
+  return l;
+}
+
+bool holds(const std::vector<double>& foods, double food) {
+  return std::find(foods.begin(), foods.end(), food) != foods.end();
+}
+
+// The trailer shows the level variants made for it: levels 16, 22, 31 and
+// 48 load their trailer foods and entities, not those of play.
+TEST_F(Trailer, RoomsLoadTheirTrailerVariants) {
+  enter_settings();
+  start_trailer();
+  std::map<int, RoomLoad> seen;
+  const std::vector<int> wanted = {16 + level_room_offset, 22 + level_room_offset,
+                                   31 + level_room_offset, 48 + level_room_offset};
+  int last = -1;
+  ASSERT_TRUE(run_until(
+      [&] {
+        if (rt::room() != last) {
+          last = rt::room();
+          if (std::find(wanted.begin(), wanted.end(), last) != wanted.end())
+            seen[last] = room_load(last);
+        }
+        return rt::room() == rm_settings;
+      },
+      30000));
+  ASSERT_EQ(seen.size(), wanted.size());
+  for (int room : wanted) {
+    SCOPED_TRACE(room);
+    const RoomLoad& l = seen[room];
+    EXPECT_GT(l.trailer_only + l.play_only + l.food_variants, 0) << "the room has no variant";
+    EXPECT_EQ(l.foods.size(), 4u);
+    EXPECT_EQ(l.trailer_only_made, l.trailer_only);
+    EXPECT_EQ(l.play_only_made, 0);
+  }
+  // The foods the trailer's dog has already eaten are not in its rooms.
+  EXPECT_FALSE(holds(seen[16 + level_room_offset].foods, food_hot_dog));
+  EXPECT_FALSE(holds(seen[22 + level_room_offset].foods, food_sandwich));
+  EXPECT_FALSE(holds(seen[31 + level_room_offset].foods, food_hot_dog));
+  // Played, the same rooms load their play variants.
+  global.user = 1;
+  for (int room : wanted) {
+    SCOPED_TRACE(room);
+    room_goto_2(room);
+    ASSERT_TRUE(run_until([&] { return rt::room() == room; }, 3));
+    const RoomLoad l = room_load(room);
+    EXPECT_EQ(l.trailer_only_made, 0);
+    EXPECT_EQ(l.play_only_made, l.play_only);
+    if (l.food_variants > 0) EXPECT_NE(l.foods, seen[room].foods);
+  }
 }
 
 TEST_F(Trailer, EachRoomStartsFromItsTableOnThePathsFirstPoint) {
