@@ -93,25 +93,38 @@ void run_draw_phase(Drawers& d, Handler h, Call fn) {
   }
 }
 
+// Every timer that was counting when the pass began counts down first; then
+// the ones that reached zero fire in creation and timer order. A timer armed
+// by a handler of this pass (the same instance's or another's) starts
+// counting in the next step.
 void run_timers() {
   World& w = world();
+  struct Due {
+    std::size_t index;
+    int timer;
+  };
+  std::vector<Due> due;
   const std::size_t n = w.instances().size();
   for (std::size_t i = 0; i < n; ++i) {
     Entity* e = w.instances()[i];
-    int armed = 0;
-    for (int a = 0; a < 12; ++a) armed |= e->alarm[a] > 0;
-    if (!armed) continue;
-    for (int a = 0; a < 12; ++a) {
-      if (!e->alive() || !e->active()) break;
-      if (e->alarm[a] <= 0) continue;
-      if (--e->alarm[a] == 0) {
-        e->alarm[a] = -1;
-        e->event_alarm(a);
-        // The handler may have changed the instance's type.
-        e = w.instances()[i];
-        w.touch(e);
-      }
+    if (!e->alive() || !e->active()) continue;
+    for (int a = 0; a < 12; ++a)
+      if (e->alarm[a] > 0 && --e->alarm[a] == 0) due.push_back({i, a});
+  }
+  for (const Due& d : due) {
+    // The handler may have changed the instance's type.
+    Entity* e = w.instances()[d.index];
+    if (!e->alive()) continue;
+    // Put to sleep by an earlier handler: it fires once it is awake again.
+    if (!e->active()) {
+      if (e->alarm[d.timer] == 0) e->alarm[d.timer] = 1;
+      continue;
     }
+    // Re-armed or stopped by an earlier handler of this pass.
+    if (e->alarm[d.timer] != 0) continue;
+    e->alarm[d.timer] = -1;
+    e->event_alarm(d.timer);
+    w.touch(w.instances()[d.index]);
   }
   w.reclaim();
 }

@@ -123,8 +123,7 @@ TEST_F(Fire, JetsLeaveOneOrBothEndsFlyEightUnitsAStepGrowAndBurnOut) {
 
 // Level 5's pipe goes out on its first step; another starts half a phase
 // later. The flame-on timer is armed from the flame-off one within the same
-// timer pass, which counts it at once: the dark phase shows for 89 steps,
-// the lit one for 90.
+// timer pass and starts counting in the next: dark 90 steps, lit 90.
 TEST_F(Fire, ABlinkingPipeGoesOutAndComesBackEveryNinetySteps) {
   struct Case {
     int timer;
@@ -137,7 +136,7 @@ TEST_F(Fire, ABlinkingPipeGoesOutAndComesBackEveryNinetySteps) {
     for (int s = 1; s <= 400; ++s) {
       const std::vector<obj_fire*> made = new_flames();
       const int t = s - c.first_out;
-      const bool out = t >= 0 && t % 179 < 89;
+      const bool out = t >= 0 && t % 180 < 90;
       ASSERT_EQ(pipe().toggled, out ? 1 : 0) << "step " << s;
       ASSERT_EQ(made.empty(), out) << "step " << s;
     }
@@ -153,7 +152,7 @@ TEST_F(Fire, APauseParksTheBlinkAndFreezesPipeAndFlames) {
   dog_x = 100, dog_y = 700;
   place("obj_fire_pipe 512 300 : alarm_flame_off=1 turn=3\n");
   begin();
-  steps(100);  // lit again since step 90
+  steps(100);  // lit again since step 91
   ASSERT_EQ(pipe().toggled, 0);
   const double angle = pipe().image_angle;
   global.pause = 1;
@@ -173,10 +172,10 @@ TEST_F(Fire, APauseParksTheBlinkAndFreezesPipeAndFlames) {
     EXPECT_EQ(f->y + 1000 * f->x, where);
   }
   global.pause = 0;
-  // The dark phase due at step 180 comes 50 steps later.
+  // The dark phase due at step 181 comes 50 steps later.
   for (int s = 151; s <= 240; ++s) {
     step();
-    ASSERT_EQ(pipe().toggled, s >= 230 ? 1 : 0) << "step " << s;
+    ASSERT_EQ(pipe().toggled, s >= 231 ? 1 : 0) << "step " << s;
   }
 }
 
@@ -193,7 +192,7 @@ TEST_F(Fire, AFarPipeIsHiddenAndThrowsNothingButKeepsTurningAndCounting) {
   for (int s = 11; s <= 200; ++s) {
     step();
     ASSERT_EQ(flames(), 0) << s;
-    ASSERT_EQ(pipe().toggled, s <= 89 || s >= 180 ? 1 : 0) << s;
+    ASSERT_EQ(pipe().toggled, s <= 90 || s >= 181 ? 1 : 0) << s;
   }
   EXPECT_NEAR(std::fmod(pipe().image_angle - angle + 720 - 2 * 190, 360), 0, 1e-9);
   // Brought near the dog it is drawn and burns again once lit.

@@ -55,6 +55,20 @@ struct obj_timer_test : rt::Entity {
 };
 RT_TYPE(obj_timer_test, rt::Entity);
 
+// A timer handler that arms a later timer of its own and a timer of
+// another instance further on, as blinking pipes and bombs do.
+struct obj_chain_test : rt::Entity {
+  rt::Entity* other = nullptr;
+  void alarm_1() override {
+    note(*this, "alarm1@" + std::to_string(rt::step_count()));
+    alarm[2] = 2;
+    if (other) other->alarm[0] = 2;
+  }
+  void alarm_2() override { note(*this, "alarm2@" + std::to_string(rt::step_count())); }
+  void alarm_0() override { note(*this, "alarm0@" + std::to_string(rt::step_count())); }
+};
+RT_TYPE(obj_chain_test, rt::Entity);
+
 // Destroys every other par_test instance from its step handler.
 struct obj_killer_test : rt::Entity {
   void step() override {
@@ -150,6 +164,18 @@ TEST_F(LoopTest, FrameTimersFireInTheNthTimerPhaseAfterArming) {
     EXPECT_EQ(t->alarm[3], c.begin < 0 ? c.begin : -1);  // fired timers read -1
     EXPECT_EQ(t->alarm[7], -1);
   }
+}
+
+// Armed during the timer pass, on a higher timer or on an instance the pass
+// has yet to reach, a timer of N still fires N steps later.
+TEST_F(LoopTest, ATimerArmedDuringThePassCountsFromTheNextStep) {
+  auto* a = rt::instance_create<obj_chain_test>(0, 0);
+  auto* b = rt::instance_create<obj_chain_test>(0, 0);
+  a->other = b;
+  a->alarm[1] = 1;
+  for (int i = 0; i < 5; ++i) rt::game_step();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"obj_chain_test:alarm1@0", "obj_chain_test:alarm2@2",
+                                             "obj_chain_test:alarm0@2"}));
 }
 
 TEST_F(LoopTest, ParkedTimerKeepsItsValueAndResumes) {
