@@ -213,5 +213,7 @@ RT_TYPE(obj_spike_ball_tracks, obj_floor_piece,
 RT_TYPE(obj_car_tracks, obj_spike_ball_tracks,
         {.mask = rt::Mask::sized(32, 32), .depth = floor_piece_depth - 2});
 RT_TYPE(obj_brick_road, rt::Entity, {.depth = floor_piece_depth});
+// The area covers the drawn slab about the patch's origin, so the room
+// start's shrink keeps it centred on what the player sees.
 RT_TYPE(obj_ice_patch, rt::Entity,
-        {.mask = rt::Mask::sized(32, 32), .depth = floor_piece_depth - 3});
+        {.mask = rt::Mask::rect(-46.2, -33.0416, 47.4, 33.4), .depth = floor_piece_depth - 3});

@@ -81,6 +81,33 @@ TEST_F(DogBody, OnIceTheDogGathersSpeedSoonerAndCoastsFar) {
   EXPECT_GT(coast[1], 2.5 * coast[0]);
 }
 
+// The patch slides where it is drawn: its area is the drawn slab
+// (x -46.2 to 47.4, y -33.0416 to 33.4 about the origin) shrunk to 90 %.
+// A patch of scale 2 x 1 slides over 1.8 x 0.9 of that, on every side.
+TEST_F(DogBody, IceSlidesOverTheDrawnPatchShrunkAboutItsOrigin) {
+  struct Case {
+    double dx, dy;  // the dog from the patch's origin
+    bool ice;
+  };
+  const Case cases[] = {
+      {0, 0, true},    {-70, -20, true}, {70, 20, true},   {-70, 20, true},
+      {-100, 0, false}, {100, 0, false}, {0, -45, false}, {0, 45, false},
+  };
+  for (const Case& c : cases) {
+    extra.clear();
+    rt::Placement ice;
+    ice.type = "obj_ice_patch";
+    ice.x = dog_x - c.dx;
+    ice.y = dog_y - c.dy;
+    ice.xscale = 2;
+    extra.push_back(ice);
+    begin();
+    step();
+    EXPECT_NEAR(rt::phys::world().linear_damping(dog().body), c.ice ? 0.01 : 0.5, 1e-6)
+        << c.dx << " " << c.dy;
+  }
+}
+
 TEST_F(DogBody, LegSwingAtConstantSpeedHasASixteenStepStride) {
   begin();
   obj_player& d = dog();

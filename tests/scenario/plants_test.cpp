@@ -268,7 +268,7 @@ TEST_F(Plants, ABushTakesTheDogsSpeedUpToSixteenAndShakesForEightySteps) {
 }
 
 TEST_F(Plants, APlantHoldsTheDogBackEvenOnIce) {
-  place("obj_ice_patch", 100, 100, 4, 4);  // 100..215 once shrunk to its sliding area
+  place("obj_ice_patch", 100, 100, 4, 4);  // -66..271 by -19..220 once shrunk to its sliding area
   place("obj_bush", 140, 140);
   place("obj_corn", 140, 200);
   begin();
