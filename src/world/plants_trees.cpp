@@ -224,8 +224,11 @@ void obj_tree_trimmed::draw() {
   d3d_model_draw_2(dark == 1 ? global.mod_tree_trimmed_dark : global.mod_tree_trimmed,
                    prim_triangle_list, global.txt_hedge);
   r::transform_identity();
-  if (dark == 1)
-    global.shader_input_cur = -1;  // the next mode is sent whatever it is
-  else
+  if (dark == 1) {
+    // Its mode went straight to the program: send the state's own again.
+    global.shader_input_cur = -1;
+    set_shader_values();
+  } else {
     d3d_light_define_ambient_2(ambient_default);
+  }
 }

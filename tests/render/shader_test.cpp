@@ -3,11 +3,16 @@
 // receivers darken where the shadow map holds shadow.
 #include <gtest/gtest.h>
 
+#include "engine/globals.hpp"
 #include "engine/model.hpp"
 #include "engine/quads.hpp"
+#include "engine/render_state.hpp"
 #include "engine/shaders.hpp"
+#include "runtime/loop.hpp"
 #include "runtime/render/renderer.hpp"
+#include "runtime/world.hpp"
 #include "support/image_compare.hpp"
+#include "world/plants.hpp"
 
 namespace rr = rt::render;
 
@@ -85,6 +90,28 @@ TEST_F(Programs, LitCodesMatchTheRenderersOwnLightingAndUnlitCodesDoNot) {
   // The dark hedge is darker than plain lit; the coin never falls dark.
   EXPECT_LT(draw(shd_normal, 10).at(64, 64)[1], lit);
   EXPECT_GT(draw(shd_normal, 7).at(64, 64)[1], lit + 50);
+}
+
+// A dark hedge tree sends its own mode straight to the program; the model
+// drawn after it (a coin, a vase) must get the mode the state asks for.
+TEST_F(Programs, ADarkHedgeTreeLeavesTheStatesModeBehind) {
+  global = Global{};
+  global.shader_input = input;
+  rr::shader_set(shd_normal);
+  for (double lighting : {1.0, 0.0}) {
+    SCOPED_TRACE(lighting);
+    global.shader_input_cur = -1;
+    d3d_set_lighting_2(lighting);
+    const double mode = shader_mode_for_state();
+    ASSERT_EQ(rr::shader_uniform_value(shd_normal, input), mode);
+    auto* tree = rt::instance_create<obj_tree_trimmed>(0, 0);
+    tree->dark = 1;
+    tree->draw();
+    EXPECT_EQ(rr::shader_uniform_value(shd_normal, input), mode);
+    rt::instance_destroy(tree);
+  }
+  rt::game_shutdown();
+  global = Global{};
 }
 
 TEST_F(Programs, FogHazesTheEdgesNotTheMiddle) {
