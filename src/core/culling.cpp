@@ -8,15 +8,12 @@
 
 #include "core/player.hpp"
 #include "engine/globals.hpp"
+#include "runtime/compare.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/world.hpp"
 #include "world/parents.hpp"
 
 namespace {
-
-// Room coordinates are sums of a few terms; a hair of slack keeps an edge
-// exactly on the limit inside.
-constexpr double kEps = 1e-7;
 
 enum class Rule {
   large,       // scr_deactivate_large_graphics
@@ -115,8 +112,8 @@ rt::Box rect_of(const rt::Entity& e) {
 }
 
 bool near_rect(const rt::Box& b, const obj_player& dog, double reach_x, double reach_y) {
-  return b.left - dog.x <= reach_x + kEps && b.top - dog.y <= reach_y + kEps &&
-         dog.x - b.right <= reach_x + kEps && dog.y - b.bottom <= reach_y + kEps;
+  return rt::num_le(b.left - dog.x, reach_x) && rt::num_le(b.top - dog.y, reach_y) &&
+         rt::num_le(dog.x - b.right, reach_x) && rt::num_le(dog.y - b.bottom, reach_y);
 }
 
 void apply_rule(rt::Entity& e, const RuleRow& r, const obj_player& dog) {
@@ -178,13 +175,13 @@ bool shadow_map_exists() {
 }
 
 void scr_hide_distent_objects(rt::Entity& self, const obj_player& dog, double margin) {
-  self.visible = std::fabs(self.x - dog.x) <= 450 * dog.radioL + margin + kEps &&
-                 std::fabs(self.y - dog.y) <= 450 * dog.radioP + margin + kEps;
+  self.visible = rt::num_le(std::fabs(self.x - dog.x), 450 * dog.radioL + margin) &&
+                 rt::num_le(std::fabs(self.y - dog.y), 450 * dog.radioP + margin);
 }
 
 void scr_deactivate_graphics(rt::Entity& self, const obj_player& dog, double margin) {
-  if (std::fabs(self.x - dog.x) > (450 + margin) * dog.radioL + kEps ||
-      std::fabs(self.y - dog.y) > (450 + margin) * dog.radioP + kEps)
+  if (rt::num_gt(std::fabs(self.x - dog.x), (450 + margin) * dog.radioL) ||
+      rt::num_gt(std::fabs(self.y - dog.y), (450 + margin) * dog.radioP))
     rt::world().deactivate(&self);
 }
 

@@ -6,6 +6,7 @@
 #include "core/culling.hpp"
 #include "core/player.hpp"
 #include "engine/globals.hpp"
+#include "runtime/compare.hpp"
 #include "runtime/physics/physics.hpp"
 #include "runtime/world.hpp"
 #include "world/parents.hpp"
@@ -80,7 +81,7 @@ void scr_toggle_wall_phy_active(double active) {
                                        "obj_fire_wood_pile", "obj_vase",      "obj_barn",
                                        "obj_small_shed",     "obj_wind_mill", "obj_hay_bale",
                                        "obj_wood_pile"};
-  bool on = active >= 0.5;
+  bool on = rt::num_flag(active);
   for (const char* name : kTypes) {
     const rt::TypeInfo* t = dog_type_named(name);
     if (!t) continue;

@@ -25,7 +25,6 @@ namespace {
 
 constexpr double coins_on_hand_max = 999999;
 constexpr double challenge_max = 99999;
-constexpr double best_time_max = 999999;
 
 void play(int sound) {
   if (global.audio_volume > 0) audio_play_sound_2(sound, 1, false);
@@ -143,8 +142,7 @@ void finish_level(obj_player& p, double level) {
   scr_open_savefile(save_profile_file_name(global.user));
   const std::string key = level_key(level);
   ini_write_real2("LevelsComplete", key, 1);
-  const double best =
-      std::clamp(ini_read_real("BestTimes", key, best_time_none), -1.0, best_time_max);
+  const double best = ini_read_best_time(key);
   if (best == best_time_none || best > global.seconds)
     ini_write_real2("BestTimes", key, global.seconds);
   int eaten = 0;

@@ -13,6 +13,7 @@
 #include "engine/globals.hpp"
 #include "engine/save_store.hpp"
 #include "engine/stats.hpp"
+#include "runtime/compare.hpp"
 #include "runtime/paths.hpp"
 #include "runtime/physics/physics.hpp"
 #include "runtime/random.hpp"
@@ -32,7 +33,7 @@ constexpr double rustle_gap_max = 20;
 
 // One rustle per timer period, however many plants the dog meets.
 void rustle(obj_player& p, double speed) {
-  if (p.bush_sound_can_play != 1 || speed <= 1) return;
+  if (p.bush_sound_can_play != 1 || rt::num_le(speed, 1)) return;
   p.bush_sound_can_play = 0;
   // A fractional wait rounds up, so the gap is never shorter than asked.
   p.alarm[alarm_bush_sound] = static_cast<int>(std::ceil(std::min(rustle_gap_max, 90 / speed)));
@@ -102,7 +103,7 @@ void scr_player_ground_effects(obj_player& p) {
   // The factors come on top of the world's damping, in every step.
   if (on_ice) {
     p.set_phy_damping(0.01);
-    double f = p.phy_speed() > 6 ? 0.75 : 0.9;
+    double f = rt::num_gt(p.phy_speed(), 6) ? 0.75 : 0.9;
     vx *= f;
     vy *= f;
   } else {
@@ -110,8 +111,8 @@ void scr_player_ground_effects(obj_player& p) {
     vx *= 0.75;
     vy *= 0.75;
   }
-  if (std::fabs(vx) <= 0.02) vx = 0;
-  if (std::fabs(vy) <= 0.02) vy = 0;
+  if (rt::num_le(std::fabs(vx), 0.02)) vx = 0;
+  if (rt::num_le(std::fabs(vy), 0.02)) vy = 0;
   p.set_phy_velocity(vx, vy);
   plants(p, me, std::hypot(vx, vy));
 }
@@ -124,7 +125,7 @@ void scr_player_wind(obj_player& p) {
   const double wx = w->vel_x(), wy = w->vel_y();
   rt::phys::world().apply_force(p.body, p.phy_x(), p.phy_y(), wx / 4, wy / 4);
   // A fresh or full puff also carries the dog downwind, whatever its steering.
-  if (w->alpha <= 0.25 || wx == 0) return;
+  if (rt::num_le(w->alpha, 0.25) || wx == 0) return;
   const double vx = p.phy_vx();
   const double held = wx < 0 ? std::min(vx, -1.9) : std::max(vx, 1.9);
   if (held != vx) p.set_phy_velocity(held, p.phy_vy());

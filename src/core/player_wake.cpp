@@ -2,13 +2,14 @@
 // 7.5 / speed steps, lasting speed x 5 steps.
 #include "core/player.hpp"
 #include "engine/globals.hpp"
+#include "runtime/compare.hpp"
 #include "runtime/world.hpp"
 #include "world/decor.hpp"
 
 void scr_player_wake(obj_player& p) {
-  if (global.is_beach < 0.5) return;
+  if (!rt::num_flag(global.is_beach)) return;
   const double v = p.phy_speed();
-  if (v > 0 && p.water_ripple <= 0) {
+  if (rt::num_gt(v, 0) && rt::num_le(p.water_ripple, 0)) {
     auto* w = rt::instance_create<obj_wave>(p.x, p.y);
     w->life = v * 5;
     p.water_ripple = 7.5 / v;

@@ -1,6 +1,7 @@
 #include "engine/input_layer.hpp"
 
 #include "engine/android_extension.hpp"
+#include "runtime/compare.hpp"
 #include "runtime/device.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/platform.hpp"
@@ -81,7 +82,7 @@ bool scr_is_windowed_os() {
 bool device_has_touchscreen() {
   switch (rt::platform().kind) {
     case PlatformKind::android:
-      return g_android_has_touch >= 0.5;
+      return rt::num_flag(g_android_has_touch);
     case PlatformKind::win8:
     case PlatformKind::uwp:
       return rt::device::touch_available();
@@ -103,7 +104,7 @@ void window_set_show_cursor(bool show) {
 }
 
 bool bool_2(double value) {
-  return value >= 0.5;
+  return rt::num_flag(value);
 }
 
 void keep_screen_on(bool on) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "runtime/compare.hpp"
 #include "runtime/platform.hpp"
 #include "runtime/render/mesh.hpp"
 
@@ -84,7 +85,7 @@ model d3d_model_create_2() {
 }
 
 model_format d3d_model_create_format_2(double has_texcoord, double has_colour, double has_normal) {
-  FormatKey k{has_texcoord >= 0.5, has_colour >= 0.5, has_normal >= 0.5};
+  FormatKey k{rt::num_flag(has_texcoord), rt::num_flag(has_colour), rt::num_flag(has_normal)};
   for (size_t i = 0; i < g_formats.size(); ++i)
     if (g_formats[i] == k) return static_cast<model_format>(i);
   g_formats.push_back(k);

@@ -2,14 +2,12 @@
 
 #include "engine/globals.hpp"
 #include "engine/shaders.hpp"
+#include "runtime/compare.hpp"
 #include "runtime/render/renderer.hpp"
 
 namespace rr = rt::render;
 
 namespace {
-bool flag(double v) {
-  return v >= 0.5;
-}
 uint32_t colour_of(double c) {
   return static_cast<uint32_t>(static_cast<long long>(c)) & 0xFFFFFF;
 }
@@ -17,12 +15,12 @@ uint32_t colour_of(double c) {
 
 void d3d_set_lighting_2(double on) {
   if (shader_path()) {
-    global.my_lighting = flag(on) ? 1 : 0;
+    global.my_lighting = rt::num_flag(on) ? 1 : 0;
     set_shader_values();
   }
   // The renderer follows on both paths, so that models drawn while no
   // program is current yet (the first room) are lit as the state says.
-  rr::set_lighting(flag(on));
+  rr::set_lighting(rt::num_flag(on));
 }
 
 void d3d_light_define_ambient_2(double colour) {
@@ -34,15 +32,15 @@ void d3d_light_define_ambient_2(double colour) {
 }
 
 void scr_allow_alpha(double on) {
-  global.my_alpha = flag(on) ? 1 : 0;
+  global.my_alpha = rt::num_flag(on) ? 1 : 0;
   if (shader_path()) set_shader_values();
-  rr::set_alpha_test_ref(flag(on) ? 1 : 128);
-  rr::set_blending(flag(on));
+  rr::set_alpha_test_ref(rt::num_flag(on) ? 1 : 128);
+  rr::set_blending(rt::num_flag(on));
 }
 
 double shader_mode_for_state() {
-  bool alpha = flag(global.my_alpha);
-  if (flag(global.my_lighting)) {
+  bool alpha = rt::num_flag(global.my_alpha);
+  if (rt::num_flag(global.my_lighting)) {
     if (global.my_ambient == ambient_default)
       return alpha ? shader_mode_lit_alpha : shader_mode_lit;
     return alpha ? shader_mode_lit_custom_ambient_alpha : shader_mode_lit_custom_ambient;
@@ -64,8 +62,8 @@ void scr_set_shader_values(double code) {
 }
 
 double scr_fog_value() {
-  if (!flag(global.fog_is_enabled)) return 0;
-  if (flag(global.is_snowy)) return shader_fog_snow;
-  if (flag(global.is_beach)) return shader_fog_beach;
+  if (!rt::num_flag(global.fog_is_enabled)) return 0;
+  if (rt::num_flag(global.is_snowy)) return shader_fog_snow;
+  if (rt::num_flag(global.is_beach)) return shader_fog_beach;
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "engine/save_store.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -18,9 +19,6 @@ std::optional<rt::files::IniDocument>& open_document() {
   return doc;
 }
 
-bool flag_set(double v) {
-  return v >= 0.5 - number_epsilon;
-}
 
 constexpr std::array<std::string_view, 7> kProgressSections = {
     "Coins", "BestTimes", "Challenges", "Corn", "Rocks", "Vase", "Bushes"};
@@ -75,21 +73,27 @@ double ini_read_real(std::string_view section, std::string_view key, double def)
   return doc->read_real(section, key, def);
 }
 
+double ini_read_best_time(std::string_view level_key) {
+  const double t = ini_read_real("BestTimes", level_key, best_time_none);
+  if (rt::num_lt(t, 0)) return best_time_none;
+  return std::clamp(t, 0.0, 999999.0);
+}
+
 void ini_write_real2(std::string_view section, std::string_view key, double value) {
   auto& doc = open_document();
   if (!doc) return;
-  if (flag_set(global.cheat_invincible) || flag_set(global.cheat_ghost)) {
+  if (rt::num_flag(global.cheat_invincible) || rt::num_flag(global.cheat_ghost)) {
     for (auto s : kProgressSections)
       if (section == s) return;
   }
-  if (flag_set(global.trailer) && key != "Fullscreen") return;
+  if (rt::num_flag(global.trailer) && key != "Fullscreen") return;
   doc->set(section, key, number_text(value));
 }
 
 void scr_close_savefile(double write) {
   auto& doc = open_document();
   if (!doc) return;
-  if (flag_set(write)) {
+  if (rt::num_flag(write)) {
     // A failed write keeps the old file and is reported by the file layer.
     if (!global.current_file.empty()) {
       rt::files::write_text(global.current_file, rt::files::base64_encode(doc->to_text()));

@@ -26,6 +26,10 @@ void scr_open_savefile(std::string_view file_name);
 // document, no such key, or its text is not a finite number.
 double ini_read_real(std::string_view section, std::string_view key, double def);
 
+// A level's stored best time in seconds, at most 999999; any time below
+// zero (none stored, or a damaged file) reads as -1, no best time.
+double ini_read_best_time(std::string_view level_key);
+
 // The guarded writer, the only way the game writes a key: while a cheat is on
 // progress sections are dropped, while the promo trailer runs everything but
 // "Fullscreen" is.

@@ -9,10 +9,6 @@
 
 namespace {
 
-bool flag_set(double v) {
-  return v >= 0.5 - number_epsilon;
-}
-
 double round_clamp(double v, double lo, double hi) {
   return std::clamp(std::round(v), lo, hi);
 }
@@ -34,23 +30,21 @@ void scr_get_stats(ProgressSummary& self, double profile, double already_open) {
   self.facts = 0;
   self.trophies = 0;
 
-  const bool own_file = !flag_set(already_open);
+  const bool own_file = !rt::num_flag(already_open);
   if (own_file) scr_open_savefile(save_profile_file_name(profile));
 
   for (int level = 0; level < level_count; ++level) {
     const std::string key = level_key(level);
-    if (flag_set(ini_read_real("LevelsComplete", key, 0))) self.levels_complete += 1;
+    if (rt::num_flag(ini_read_real("LevelsComplete", key, 0))) self.levels_complete += 1;
     self.unique_coins += round_clamp(ini_read_real("Coins", key, 0), 0, 999);
     for (int food = 0; food < 4; ++food) {
-      if (flag_set(ini_read_real("Collectables", level_food_key(level, food), 0))) {
+      if (rt::num_flag(ini_read_real("Collectables", level_food_key(level, food), 0))) {
         self.snacks_collected += 1;
       }
     }
-    const double best =
-        std::floor(std::clamp(ini_read_real("BestTimes", key, best_time_none), -1.0, 999999.0));
+    const double best = std::floor(ini_read_best_time(key));
     const double challenge_time = global.time_challenges[static_cast<std::size_t>(level)];
-    if (std::fabs(best - best_time_none) >= number_epsilon &&
-        challenge_time >= best - number_epsilon) {
+    if (rt::num_ne(best, best_time_none) && rt::num_ge(challenge_time, best)) {
       self.trophies += 1;
     }
   }
@@ -60,14 +54,14 @@ void scr_get_stats(ProgressSummary& self, double profile, double already_open) {
       ini_read_real("Coins", "Total", 0) + ini_read_real("Coins", "Spent", 0), 0.0, 999999.0));
 
   for (int fact = 1; fact <= 12; ++fact) {
-    if (flag_set(ini_read_real("Facts", number_text(fact), 0))) self.facts += 1;
+    if (rt::num_flag(ini_read_real("Facts", number_text(fact), 0))) self.facts += 1;
   }
 
   for (int i = 0; i < challenge_count; ++i) {
     self.challenge[static_cast<std::size_t>(i)] =
         round_clamp(ini_read_real("Challenges", number_text(i), 0), 0, 99999);
-    if (self.challenge[static_cast<std::size_t>(i)] >=
-        challenge_goals[static_cast<std::size_t>(i)] - number_epsilon) {
+    if (rt::num_ge(self.challenge[static_cast<std::size_t>(i)],
+                   challenge_goals[static_cast<std::size_t>(i)])) {
       self.total_challenges += 1;
     }
   }
@@ -79,7 +73,7 @@ void scr_get_stats(ProgressSummary& self, double profile, double already_open) {
   self.hours = time_field(std::trunc(std::fmod(t, 86400) / 3600));
   self.minutes = time_field(std::trunc(std::fmod(t, 3600) / 60));
   self.scnds = time_field(std::fmod(t, 60));
-  const bool spanish = std::fabs(global.is_spanish - lang_spanish) < number_epsilon;
+  const bool spanish = rt::num_eq(global.is_spanish, lang_spanish);
   self.time_text =
       std::string(spanish ? "Tiempo total (DD:HH:MM:SS): " : "Gameplay Time (DD:HH:MM:SS): ") +
       self.days + ":" + self.hours + ":" + self.minutes + ":" + self.scnds;

@@ -24,7 +24,7 @@ std::string number_text(double value) {
     return buf;
   }
   double whole = std::round(value);
-  if (std::fabs(value - whole) < number_epsilon) {
+  if (rt::num_eq(value, whole)) {
     if (std::fabs(whole) < 1e18) {
       // Level and item keys are built from small whole numbers all the time.
       auto end = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(whole)).ptr;
@@ -62,7 +62,7 @@ std::string scr_trim_decimal(std::string_view text) {
 
 std::string scr_spanish_decimals(std::string_view text) {
   std::string t(text);
-  if (std::fabs(global.is_spanish - lang_spanish) < number_epsilon) {
+  if (rt::num_eq(global.is_spanish, lang_spanish)) {
     for (char& c : t)
       if (c == '.') c = ',';
   }

@@ -3,8 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/compare.hpp"
+
 // Two numbers closer than this count as equal.
-inline constexpr double number_epsilon = 1e-6;
+using rt::number_epsilon;
 
 // A whole number as a decimal integer ("45", "-1"); any other with exactly
 // two decimals, rounded to the hundredth ("45.50", "0.30").

@@ -12,6 +12,7 @@
 #include "engine/save_store.hpp"
 #include "engine/texts.hpp"
 #include "presentation/hud.hpp"
+#include "runtime/compare.hpp"
 #include "runtime/render/font.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/room.hpp"
@@ -165,7 +166,7 @@ void obj_room_facts_text::draw() {
   menu_sign_plate(-800, 24, 800, es ? 1112 : 1040, 8);
   menu_sign_text(0, 40, found_line);
   for (int k = 1; k <= fact_count; ++k)
-    if (facts_got[k - 1] >= 0.5)
+    if (rt::num_flag(facts_got[k - 1]))
       menu_sign_text(0, 100 + 80 * (k - 1), global.facts_list[k], 16777215, fact_wrap_width,
                      fact_line_sep);
   scr_allow_alpha(0);

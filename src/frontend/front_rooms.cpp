@@ -15,6 +15,7 @@
 #include "frontend/settings_room.hpp"
 #include "levels/room_data.hpp"
 #include "levels/rooms_install.hpp"
+#include "runtime/compare.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/room.hpp"
 #include "runtime/world.hpp"
@@ -42,7 +43,7 @@ void delete_profile_code() {
   rt::with<obj_button>([&](obj_button& b) {
     if (b.profile >= 1 && b.profile <= 4) {
       scr_check_if_save_exists(b);
-      if (b.profile_is_created < 0.5) {
+      if (!rt::num_flag(b.profile_is_created)) {
         gone.push_back(&b);
         return;
       }

@@ -7,6 +7,7 @@
 #include "frontend/level_select_loading.hpp"
 #include "frontend/menu_objects.hpp"
 #include "presentation/hud.hpp"
+#include "runtime/compare.hpp"
 #include "runtime/physics/physics.hpp"
 #include "runtime/render/font.hpp"
 #include "runtime/render/renderer.hpp"
@@ -21,11 +22,11 @@ RT_TYPE(obj_level_select_text, obj_par_contr, {.depth = -1});
 
 Point2 level_select_entrance(double last_world, double tutorial_done, Point2 placed) {
   Point2 p = placed;
-  if (tutorial_done < 0.5) p.x -= level_select_untutored_shift;
+  if (!rt::num_flag(tutorial_done)) p.x -= level_select_untutored_shift;
   const int w = static_cast<int>(last_world);
   if (w >= 1 && w <= world_count) {
     p = level_select_entrances[w - 1];
-    if (w == 1 && tutorial_done < 0.5) p = level_select_entrance_before_tutorial;
+    if (w == 1 && !rt::num_flag(tutorial_done)) p = level_select_entrance_before_tutorial;
   }
   return p;
 }

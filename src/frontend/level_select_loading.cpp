@@ -11,6 +11,7 @@
 #include "frontend/level_select_data.hpp"
 #include "frontend/menu_objects.hpp"
 #include "frontend/player_actions.hpp"
+#include "runtime/compare.hpp"
 #include "runtime/world.hpp"
 #include "world/gate.hpp"
 
@@ -30,9 +31,6 @@ model icon_quad(double colour) {
   return m;
 }
 
-bool flag(double v) {
-  return v >= 0.5;
-}
 
 }  // namespace
 
@@ -50,16 +48,16 @@ void scr_load_level_completion() {
     const double n = p.number;
     const std::string k = level_key(n);
     p.label = n == 0 ? std::string("Tutorial") : (es ? "Nivel " : "Level ") + k;
-    p.complete = flag(ini_read_real("LevelsComplete", k, 0)) ? 1 : 0;
+    p.complete = rt::num_flag(ini_read_real("LevelsComplete", k, 0)) ? 1 : 0;
     if (n == 0 && p.complete == 1) global.tutorial_done = 1;
     for (int f = 0; f < 4; ++f)
-      p.foodx[f] = flag(ini_read_real("Collectables", level_food_key(n, f), 0)) ? 1 : 0;
-    p.best_time = std::clamp(ini_read_real("BestTimes", k, best_time_none), -1.0, 999999.0);
+      p.foodx[f] = rt::num_flag(ini_read_real("Collectables", level_food_key(n, f), 0)) ? 1 : 0;
+    p.best_time = ini_read_best_time(k);
     p.coins = std::round(std::clamp(ini_read_real("Coins", k, 0), 0.0, 999.0));
   });
 
   auto bought = [](double section) {
-    return flag(ini_read_real("Sections", rt::format_number(section), 0));
+    return rt::num_flag(ini_read_real("Sections", rt::format_number(section), 0));
   };
 
   if (global.tutorial_done == 1) {
@@ -84,6 +82,6 @@ void scr_load_level_completion() {
 
   if (scr_is_windowed_os())
     scr_window_set_fullscreen(
-        flag(ini_read_real("Settings", "Fullscreen", scr_window_fullscreen() ? 1 : 0)));
+        rt::num_flag(ini_read_real("Settings", "Fullscreen", scr_window_fullscreen() ? 1 : 0)));
   scr_close_savefile(0);
 }

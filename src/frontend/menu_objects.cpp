@@ -9,6 +9,7 @@
 #include "engine/texts.hpp"
 #include "frontend/player_actions.hpp"
 #include "presentation/hud.hpp"
+#include "runtime/compare.hpp"
 #include "runtime/platform.hpp"
 #include "runtime/render/font.hpp"
 #include "runtime/render/renderer.hpp"
@@ -219,7 +220,7 @@ void obj_button::end_step() {
 }
 
 void obj_button::draw() {
-  if (activated >= 0.5) return;
+  if (rt::num_flag(activated)) return;
   d3d_set_lighting_2(0);
   at(x, y, 3.15);
   d3d_model_draw_2(marker_model(enabled), prim_triangle_list, global.txt_white);
@@ -254,7 +255,7 @@ void obj_button::draw() {
 void obj_level_port::draw() {
   d3d_set_lighting_2(0);
   at(x, y, 3.15);
-  d3d_model_draw_2(complete >= 0.5 ? global.mod_CHECK : global.mod_X, prim_triangle_list,
+  d3d_model_draw_2(rt::num_flag(complete) ? global.mod_CHECK : global.mod_X, prim_triangle_list,
                    global.txt_white);
   r::set_depth_test(false);
   layer_at(x, y, 0.25, 0.025, 16);
@@ -267,7 +268,7 @@ void obj_level_port::draw() {
        r::HAlign::left, r::VAlign::top);
   scr_allow_alpha(0);
   for (int f = 0; f < 4; ++f)
-    icon(foodx[f] >= 0.5 ? global.mod_level_food : global.mod_level_food_black, f, x - 16 + 8 * f,
+    icon(rt::num_flag(foodx[f]) ? global.mod_level_food : global.mod_level_food_black, f, x - 16 + 8 * f,
          y - 8);
   icon(global.mod_level_food, 4, x - 16, y + 2);
   const int n = std::clamp(static_cast<int>(number), 0, level_count - 1);
@@ -280,7 +281,7 @@ void obj_level_port::draw() {
 
 void obj_profile_port::room_start() {
   scr_check_if_save_exists(*this);
-  if (profile_is_created >= 0.5) scr_get_stats(*this, profile, 0);
+  if (rt::num_flag(profile_is_created)) scr_get_stats(*this, profile, 0);
   const bool es = global.is_spanish == lang_spanish;
   str_save_label = (es ? "Archivo " : "Save File ") + rt::format_number(profile);
   str_empty = es ? "VACÍO" : "EMPTY";
@@ -295,7 +296,7 @@ void obj_profile_port::draw() {
   plate(-100, -36, 100, 40, 8);
   scr_allow_alpha(1);
   text(0, -16, str_save_label, r::HAlign::centre, r::VAlign::middle);
-  if (profile_is_created >= 0.5)
+  if (rt::num_flag(profile_is_created))
     text(0, 16, completion_string + "%", r::HAlign::centre, r::VAlign::middle);
   else
     text(0, 16, str_empty, r::HAlign::centre, r::VAlign::middle, 0xFFFFFF, 0.5);

@@ -10,6 +10,7 @@
 #include "frontend/menu_frame.hpp"
 #include "presentation/hud.hpp"
 #include "presentation/plates.hpp"
+#include "runtime/compare.hpp"
 #include "runtime/render/font.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/room.hpp"
@@ -110,7 +111,7 @@ void obj_backup_hud::draw() {
     draw_filled_triangle(45 * s + oh, 42.5 * s + ov, 95 * s + oh, 15 * s + ov, 95 * s + oh,
                          65 * s + ov);
   }
-  if (global.cheat_ghost >= 0.5 || global.cheat_invincible >= 0.5) {
+  if (rt::num_flag(global.cheat_ghost) || rt::num_flag(global.cheat_invincible)) {
     scr_draw_black_back_start();
     scr_draw_black_back(w / 2 - 40 * s, h - 75 * s - ov, w / 2 + 40 * s, h + 33 * s, 32 * s);
     scr_draw_black_back_end();

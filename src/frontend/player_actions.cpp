@@ -14,6 +14,7 @@
 #include "engine/input_layer.hpp"
 #include "engine/save_store.hpp"
 #include "frontend/menu_objects.hpp"
+#include "runtime/compare.hpp"
 #include "runtime/physics/physics.hpp"
 #include "runtime/platform.hpp"
 #include "runtime/room.hpp"
@@ -71,7 +72,7 @@ void set_language(obj_player& p, double value, double px, double py) {
 }
 
 void purchase(obj_button& b) {
-  if (global.coins_collected < b.cost || b.activated >= 0.5) return;
+  if (global.coins_collected < b.cost || rt::num_flag(b.activated)) return;
   b.activated = 1;
   if (global.audio_volume > 0) audio_play_sound_2(snd_switch, 1, false);
   scr_open_savefile(save_profile_file_name(global.user));
@@ -262,8 +263,8 @@ void scr_player_buttons(obj_player& p) {
   const rt::OrientedBox me = dog_shape(p, px, py);
 
   if (obj_button* b = touched<obj_button>(p, me, px, py)) {
-    if (b->safe >= 0.5) press(p, *b, px, py);
-  } else if (rt::room() == rm_trailer_ending && global.trailer < 0.5) {
+    if (rt::num_flag(b->safe)) press(p, *b, px, py);
+  } else if (rt::room() == rm_trailer_ending && !rt::num_flag(global.trailer)) {
     rt::with<obj_button>([](obj_button& o) { o.safe = 1; });
   }
 
@@ -284,7 +285,7 @@ void scr_player_buttons(obj_player& p) {
       scr_open_savefile(shared_file);
       ini_write_real2("Misc", "LastProfile", global.user);
       scr_close_savefile(1);
-      if (port->profile_is_created < 0.5)
+      if (!rt::num_flag(port->profile_is_created))
         write_profile("Settings", "Touch_Joystick", global.touch_joystick_setting);
       scr_play_button_sound();
       room_goto_2(rm_level_select);

@@ -5,6 +5,7 @@
 #include "engine/globals.hpp"
 #include "engine/render_state.hpp"
 #include "presentation/hud.hpp"
+#include "runtime/compare.hpp"
 #include "runtime/platform.hpp"
 #include "runtime/render/font.hpp"
 #include "runtime/render/renderer.hpp"
@@ -63,7 +64,7 @@ void centred(double x, double y, const std::string& s, double colour = 0xFFFFFF)
 int profile_select_control_hint() {
   const bool pointer = global.show_pause_button == 1;
   const bool android = rt::platform_is(rt::PlatformKind::android);
-  const bool keyboard = global.keyboard_connected >= 0.5;
+  const bool keyboard = rt::num_flag(global.keyboard_connected);
   const bool mouse = android && android_mouse();
   if (pointer && global.touch_or_mouse_was_used == 1)
     return global.touch_joystick_setting == 1 ? 5 : 0;

@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "runtime/compare.hpp"
 #include "runtime/entity.hpp"
 #include "runtime/mask.hpp"
 
@@ -75,7 +76,7 @@ Field field(std::string name, M C::*member) {
       return true;
     } else if constexpr (std::is_same_v<M, bool>) {
       if (v.is_text) return false;
-      m = v.num >= 0.5;  // a flag is true from 0.5 up
+      m = num_flag(v.num);
       return true;
     } else {
       if (v.is_text) return false;

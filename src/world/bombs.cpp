@@ -10,6 +10,7 @@
 #include "engine/render_state.hpp"
 #include "engine/save_store.hpp"
 #include "engine/stats.hpp"
+#include "runtime/compare.hpp"
 #include "runtime/paths.hpp"
 #include "runtime/physics/physics.hpp"
 #include "runtime/random.hpp"
@@ -166,7 +167,7 @@ void obj_bomb_pile::step() {
     if (dog_has_body(dog) && has_body(*this) &&
         phys().overlaps(body, -1.5 * dog->phy_vx(), -1.5 * dog->phy_vy(), dog->body)) {
       bounce = dog->speed_prev / 2;
-      if (dog->speed_prev > bomb_pile_release_speed) {
+      if (rt::num_gt(dog->speed_prev, bomb_pile_release_speed)) {
         bomb_counter = bomb_pile_cooldown;
         const double dir = point == -1 ? rt::random(360) : point;
         const double px = phy_x(), py = phy_y();
@@ -277,7 +278,7 @@ void obj_bomb::step() {
     }
   }
   obj_player* dog = player();
-  if (exploding == 0 && bodied && dog_has_body(dog) && dog->phy_speed() > bomb_light_speed) {
+  if (exploding == 0 && bodied && dog_has_body(dog) && rt::num_gt(dog->phy_speed(), bomb_light_speed)) {
     bool hit = false;
     for (double dx : {-5.0, 5.0})
       for (double dy : {-5.0, 5.0}) hit = hit || phys().overlaps(body, dx, dy, dog->body);

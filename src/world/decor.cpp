@@ -2,6 +2,7 @@
 
 #include "engine/globals.hpp"
 #include "engine/render_state.hpp"
+#include "runtime/compare.hpp"
 #include "runtime/random.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/world.hpp"
@@ -89,7 +90,7 @@ void obj_small_rocks::room_start() {
   my_matrix = place(image_xscale, image_yscale, image_yscale, image_angle, x, y, 3.15 * dark);
 }
 void obj_small_rocks::draw() {
-  draw_lit(my_matrix, dark >= 0.5 ? global.mod_small_rocks_dark : global.mod_small_rocks,
+  draw_lit(my_matrix, rt::num_flag(dark) ? global.mod_small_rocks_dark : global.mod_small_rocks,
            global.txt_rock);
 }
 
@@ -101,7 +102,7 @@ void obj_star_fish::room_start() {
   my_matrix = place(image_xscale, image_yscale, image_yscale, image_angle, x, y, 3.15 * dark);
 }
 void obj_star_fish::draw() {
-  draw_lit(my_matrix, global.mod_star_fish, dark >= 0.5 ? global.txt_noise_dark : global.txt_noise);
+  draw_lit(my_matrix, global.mod_star_fish, rt::num_flag(dark) ? global.txt_noise_dark : global.txt_noise);
 }
 
 // ---- plant and flower patches: flat, unlit ----
@@ -163,7 +164,7 @@ void obj_pond::create() {
 void obj_pond::room_start() {
   my_matrix = place(image_xscale, image_yscale, 1, image_angle, x, y, z);
   // Only the placed pond makes a copy, and only one.
-  if (water_only >= 0.5 || rt::instance_exists(water_copy)) return;
+  if (rt::num_flag(water_only) || rt::instance_exists(water_copy)) return;
   auto* copy = rt::instance_create<obj_pond>(x, y);
   copy->water_only = 1;
   copy->image_angle = image_angle;
@@ -176,7 +177,7 @@ void obj_pond::room_start() {
 }
 
 void obj_pond::draw() {
-  if (water_only < 0.5) {
+  if (!rt::num_flag(water_only)) {
     draw_lit(my_matrix, global.mod_pond_dirt, global.txt_pond);
     return;
   }

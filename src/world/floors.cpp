@@ -5,6 +5,7 @@
 #include "engine/globals.hpp"
 #include "engine/quads.hpp"
 #include "engine/render_state.hpp"
+#include "runtime/compare.hpp"
 #include "runtime/random.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/world.hpp"
@@ -82,7 +83,7 @@ void obj_tile::room_start() {
   my_matrix = rr::transform_get();
   rr::transform_pop();
   double h = 1, v = 1;
-  if (tile >= 0.5 && tile_size > 0) {
+  if (rt::num_flag(tile) && tile_size > 0) {
     h = image_xscale / tile_size;
     v = image_yscale / tile_size;
   }

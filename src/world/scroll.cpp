@@ -3,6 +3,7 @@
 #include "engine/globals.hpp"
 #include "engine/render_state.hpp"
 #include "engine/save_store.hpp"
+#include "runtime/compare.hpp"
 #include "runtime/render/renderer.hpp"
 
 namespace r = rt::render;
@@ -16,7 +17,7 @@ void obj_scroll::room_start() {
   collected = false;
   if (global.trailer == 1) return;
   scr_open_savefile(save_profile_file_name(global.user));
-  collected = ini_read_real("Facts", level_key(number), 0) >= 0.5;
+  collected = rt::num_flag(ini_read_real("Facts", level_key(number), 0));
   scr_close_savefile(0);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/globals.hpp"
 #include "engine/quads.hpp"
 #include "engine/render_state.hpp"
+#include "runtime/compare.hpp"
 #include "runtime/physics/physics.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/room.hpp"
@@ -101,11 +102,11 @@ void obj_wall::create() {
   my_wall = global.txt_rock;
   my_hedge = 0;
   body = footprint_body(*this);
-  if (global.cheat_ghost >= 0.5) body_off(*this);
+  if (rt::num_flag(global.cheat_ghost)) body_off(*this);
 }
 
 void obj_wall::room_start() {
-  const bool d = dark >= 0.5;
+  const bool d = rt::num_flag(dark);
   c_dg = c_black_grey;
   c_lg = d ? c_mid_grey : c_light_grey;
   c_gg = d ? c_black_grey : c_mid_grey;
@@ -118,8 +119,8 @@ void obj_wall::room_start() {
   }
   room_end();  // every handle -1 (and nothing leaks on a second build)
   const double sx = image_xscale, sy = image_yscale, h = z2;
-  const bool hedge = my_hedge >= 0.5;
-  if (t >= 0.5) {
+  const bool hedge = rt::num_flag(my_hedge);
+  if (rt::num_flag(t)) {
     my_mod_t = wall_quad(x, y, x2, y, 0, h, sx, 1, c_dg);
     if (hedge) {
       my_mod_t_2 = wall_quad(x - 2, y - 2, x2 + 2, y - 2, 0, h + 2, sx, 1, c_dg);
@@ -128,7 +129,7 @@ void obj_wall::room_start() {
       my_mod_t_4 = slant_quad(c, sx, c_dg);
     }
   }
-  if (l >= 0.5) {
+  if (rt::num_flag(l)) {
     my_mod_l = wall_quad(x, y2, x, y, 0, h, sy, 1, c_dg);
     if (hedge) {
       my_mod_l_2 = wall_quad(x - 2, y2 + 2, x - 2, y - 2, 0, h + 2, sy, 1, c_dg);
@@ -137,7 +138,7 @@ void obj_wall::room_start() {
       my_mod_l_4 = slant_quad(c, sy, c_dg);
     }
   }
-  if (b >= 0.5) {
+  if (rt::num_flag(b)) {
     my_mod_b = wall_quad(x, y2, x2, y2, h, 0, sx, 1, c_lg);
     if (hedge) {
       my_mod_b_2 = wall_quad(x2 + 2, y2 + 2, x - 2, y2 + 2, 0, h + 2, sx, 1, c_lg);
@@ -147,7 +148,7 @@ void obj_wall::room_start() {
       my_mod_b_4 = slant_quad(c, sx, c_lg);
     }
   }
-  if (r >= 0.5) {
+  if (rt::num_flag(r)) {
     my_mod_r = wall_quad(x2, y2, x2, y, h, 0, sy, 1, c_lg);
     if (hedge) {
       my_mod_r_2 = wall_quad(x2 + 2, y - 2, x2 + 2, y2 + 2, 0, h + 2, sy, 1, c_lg);
@@ -168,14 +169,14 @@ void obj_wall::draw() {
   d3d_set_lighting_2(0);
   rt::render::transform_identity();
   const Sides s = sides_seen(x, y, x2, y2);
-  const bool hedge = my_hedge >= 0.5;
+  const bool hedge = rt::num_flag(my_hedge);
   const double flags[4] = {t, l, b, r};
   const model faces[4][4] = {{my_mod_t, my_mod_t_2, my_mod_t_3, my_mod_t_4},
                              {my_mod_l, my_mod_l_2, my_mod_l_3, my_mod_l_4},
                              {my_mod_b, my_mod_b_2, my_mod_b_3, my_mod_b_4},
                              {my_mod_r, my_mod_r_2, my_mod_r_3, my_mod_r_4}};
   for (int i = 0; i < 4; ++i) {
-    if (flags[i] < 0.5 || !s.show[i]) continue;
+    if (!rt::num_flag(flags[i]) || !s.show[i]) continue;
     draw_quad(faces[i][0], my_texture);
     if (!hedge) continue;
     if (s.far[i]) {
@@ -219,36 +220,36 @@ void obj_wall_hole::create() {
 }
 
 void obj_wall_hole::room_start() {
-  const bool d = dark >= 0.5;
+  const bool d = rt::num_flag(dark);
   c_dg = c_black_grey;
   c_lg = d ? c_mid_grey : c_light_grey;
   c_gg = d ? c_black_grey : c_mid_grey;
   c_w = d ? c_hole_cap_dark : c_hole_cap;
   room_end();
   const double sx = image_xscale, sy = image_yscale, v = 0.25;
-  const bool hedge = global.hadge >= 0.5;
-  if (t >= 0.5) {
+  const bool hedge = rt::num_flag(global.hadge);
+  if (rt::num_flag(t)) {
     my_mod_t = wall_quad(x, y, x2, y, 26, 34, sx, v, c_dg);
     if (hedge) {
       my_mod_t_2 = wall_quad(x - 2, y - 2, x2 + 2, y - 2, 26, 36, sx, v, c_dg);
       my_mod_t_3 = wall_quad(x - 1, y - 1, x2 + 1, y - 1, 26, 35, sx, v, c_dg);
     }
   }
-  if (l >= 0.5) {
+  if (rt::num_flag(l)) {
     my_mod_l = wall_quad(x, y2, x, y, 26, 34, sy, v, c_dg);
     if (hedge) {
       my_mod_l_2 = wall_quad(x - 2, y2 + 2, x - 2, y - 2, 26, 36, sy, v, c_dg);
       my_mod_l_3 = wall_quad(x - 1, y2 + 1, x - 1, y - 1, 26, 35, sy, v, c_dg);
     }
   }
-  if (b >= 0.5) {
+  if (rt::num_flag(b)) {
     my_mod_b = wall_quad(x2, y2, x, y2, 26, 34, sx, v, c_lg);
     if (hedge) {
       my_mod_b_2 = wall_quad(x2 + 2, y2 + 2, x - 2, y2 + 2, 26, 36, sx, v, c_lg);
       my_mod_b_3 = wall_quad(x2 + 1, y2 + 1, x - 1, y2 + 1, 26, 35, sx, v, c_gg);
     }
   }
-  if (r >= 0.5) {
+  if (rt::num_flag(r)) {
     my_mod_r = wall_quad(x2, y, x2, y2, 26, 34, sy, v, c_lg);
     if (hedge) {
       my_mod_r_2 = wall_quad(x2 + 2, y - 2, x2 + 2, y2 + 2, 26, 36, sy, v, c_lg);
@@ -266,14 +267,14 @@ void obj_wall_hole::draw() {
   d3d_set_lighting_2(0);
   rt::render::transform_identity();
   const Sides s = sides_seen(x, y, x2, y2);
-  const bool hedge = global.hadge >= 0.5;
+  const bool hedge = rt::num_flag(global.hadge);
   const double flags[4] = {t, l, b, r};
   const model faces[4][3] = {{my_mod_t, my_mod_t_2, my_mod_t_3},
                              {my_mod_l, my_mod_l_2, my_mod_l_3},
                              {my_mod_b, my_mod_b_2, my_mod_b_3},
                              {my_mod_r, my_mod_r_2, my_mod_r_3}};
   for (int i = 0; i < 4; ++i) {
-    if (flags[i] < 0.5 || !s.show[i]) continue;
+    if (!rt::num_flag(flags[i]) || !s.show[i]) continue;
     draw_quad(faces[i][0], global.txt_wall);
     if (hedge) {
       draw_quad(faces[i][1], global.txt_hedge);
@@ -313,7 +314,7 @@ void obj_invisible_wall::create() {
   shadows = 1;
   visible = false;  // no image: never drawn
   body = footprint_body(*this);
-  if (global.cheat_ghost >= 0.5) body_off(*this);
+  if (rt::num_flag(global.cheat_ghost)) body_off(*this);
 }
 
 void obj_rect_shadow::create() {

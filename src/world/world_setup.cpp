@@ -8,6 +8,7 @@
 #include "engine/model_scripts.hpp"
 #include "engine/quads.hpp"
 #include "engine/render_state.hpp"
+#include "runtime/compare.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/room.hpp"
 #include "world/beach.hpp"
@@ -188,7 +189,7 @@ void obj_world_setup::create() {
 
 void obj_world_setup::room_start() {
   const int track = music_track();
-  if (global.trailer < 0.5 && global.music_is_playing >= 0.5 && !audio_is_playing_2(track)) {
+  if (!rt::num_flag(global.trailer) && rt::num_flag(global.music_is_playing) && !audio_is_playing_2(track)) {
     scr_stop_music();
     audio_play_sound_2(track, 1, true);
   }

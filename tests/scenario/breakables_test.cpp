@@ -83,7 +83,9 @@ TEST_F(Breakables, AVaseBreaksOnlyAboveTheBreakSpeed) {
   };
   // The dog's square moved by its velocity meets the vase in every case;
   // only the speed at the end of the previous step decides.
-  const Case cases[] = {{7, 7, false}, {7.01, 7, true}, {9, 7, true}, {6.5, 9, false}};
+  // A hair over the break speed is the break speed itself.
+  const Case cases[] = {{7, 7, false},    {7.0000001, 7, false}, {6.9999999, 7, false},
+                        {7.01, 7, true},  {9, 7, true},          {6.5, 9, false}};
   for (const Case& c : cases) {
     extra.clear();
     place("obj_vase", dog_x + 24, dog_y);

@@ -348,6 +348,33 @@ TEST_F(Decor, TheRunningDogLeavesAWakeOnTheBeachOnly) {
   }
 }
 
+// A ring every 7.5 / speed steps: at the top speed, which the physics
+// gives as a hair under 7.5, that is one ring a step.
+TEST_F(Decor, AtTopSpeedTheWakeLeavesARingEveryStep) {
+  struct Case {
+    double speed;
+    int every;
+  };
+  for (const Case c : {Case{7.5, 1}, Case{7.4999987, 1}, Case{3.75, 2}, Case{2, 4}}) {
+    SCOPED_TRACE(c.speed);
+    rt::game_shutdown();
+    rt::phys::world().clear();
+    rt::phys::world().setup(0, 0, 5, 30);
+    enter("obj_beach 0 0\nobj_player 200 300\n");
+    global.is_beach = 1;
+    obj_player& dog = *player();
+    std::vector<int> made_at;
+    for (int i = 0; i < 12; ++i) {
+      dog.set_phy_velocity(c.speed, 0);
+      const std::size_t before = all<obj_wave>().size();
+      scr_player_wake(dog);
+      if (all<obj_wave>().size() > before) made_at.push_back(i);
+    }
+    ASSERT_GE(made_at.size(), 3u);
+    for (std::size_t k = 1; k < made_at.size(); ++k) EXPECT_EQ(made_at[k] - made_at[k - 1], c.every);
+  }
+}
+
 TEST_F(Decor, TheArrowShowsOnlyAtAReleasedPointerTargetInPlay) {
   enter("obj_grass 0 0\nobj_arrow 0 0\n");
   auto* c = rt::instance_create<obj_controller>(0, 0);

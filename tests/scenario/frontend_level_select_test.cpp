@@ -179,6 +179,7 @@ TEST_F(LevelSelect, PortalsShowTheProfilesProgressClampedAndRounded) {
   put("BestTimes", "6", -5);
   put("Coins", "6", 1000);
   put("BestTimes", "7", 1000000);
+  put("BestTimes", "9", -0.5);  // below zero is no best time
   put("LevelsComplete", "0", 1);
   enter();
 
@@ -192,6 +193,7 @@ TEST_F(LevelSelect, PortalsShowTheProfilesProgressClampedAndRounded) {
   EXPECT_EQ(portal(6)->best_time, -1);
   EXPECT_EQ(portal(6)->coins, 999);
   EXPECT_EQ(portal(7)->best_time, 999999);
+  EXPECT_EQ(portal(9)->best_time, -1);
   EXPECT_EQ(portal(8)->complete, 0);
   EXPECT_EQ(portal(8)->coins, 0);
   EXPECT_EQ(portal(0)->label, "Tutorial");

@@ -156,6 +156,22 @@ TEST_F(Pickups, ScrollsWriteTheirFactOnceAndAlwaysSetTheCard) {
   EXPECT_EQ(global.message_button, "Reanudar");
 }
 
+// A stored time below zero is no best time: any finish replaces it.
+TEST_F(Pickups, ANegativeStoredBestTimeIsReplaced) {
+  for (double stored_best : {-0.5, -1.0, -7.0}) {
+    put("BestTimes", "3", stored_best);
+    auto* couch = rt::instance_create<obj_couch>(200, 200);
+    couch->level = 3;
+    global.seconds = 42.5;
+    global.pause = 0;
+    step_at(200, 200);
+    EXPECT_EQ(stored("BestTimes", "3"), 42.5) << stored_best;
+    rt::instance_destroy(couch);
+    rt::world().reclaim();
+    if (obj_controller* c = controller()) c->run_finished = 0;
+  }
+}
+
 struct CouchCase {
   const char* name;
   double level;
