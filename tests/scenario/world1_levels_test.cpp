@@ -156,13 +156,13 @@ TEST_F(World1Levels, LevelFivePipeGoesOutAtOnceThenBlinksEveryNinetyStepsAndTheC
     }
     return n;
   };
-  // The flame-on timer is armed within the timer pass that counts it, so a
-  // dark phase shows 89 steps and a lit one 90 (as the fire tests hold).
+  // A timer armed within the timer pass counts from the next step: a dark
+  // phase shows 90 steps and a lit one 90 (as the fire tests hold).
   const int rest_left = phase(1);
   EXPECT_GT(rest_left, 0);
-  EXPECT_LE(rest_left, 89);
+  EXPECT_LE(rest_left, 90);
   EXPECT_EQ(phase(0), 90) << "burns 90 steps";
-  EXPECT_EQ(phase(1), 89) << "rests";
+  EXPECT_EQ(phase(1), 90) << "rests";
   EXPECT_EQ(phase(0), 90);
 }
 
