@@ -133,6 +133,7 @@ class Player {
   bool tour_stale_ = true;
   int dog_id_ = -1;
   bool card_seen_ = false;
+  long room_step_ = 0;  // when this run of the room began
   bool death_counted_ = false;
   bool done_ = false;
 
@@ -155,6 +156,7 @@ class Player {
   Mode mode_ = Mode::go;
   int mode_left_ = 0;
   long safe_until_ = 0;  // steps proven safe by a look-ahead
+  int hopeless_ = 0;      // look-aheads in a row in which every try died
   int caution_ = 0;
   bool child_ = false;
   std::vector<Point> recent_;  // the dog's last positions, for backing off
@@ -345,61 +347,36 @@ std::vector<int> Player::tour(const std::vector<int>& cand, bool end_at_couch) {
 }
 
 // The switch to pull next on the way to target `ti` when closed gates bar
-// it: follow the relaxed way to the first closed gate, and from that
-// gate's switch back again while the switch is itself barred.
+// it: of the switches in reach that open a closed gate, the one for which
+// the way to it and on from it to the target is shortest, counting every
+// gate still closed after it as a long detour.
 int Player::choose_switch_for(int ti, std::string& why) {
+  constexpr float kGateCost = 400;  // a cell; a gate is a few cells thick
   const int from = grid_.cell_of(dog_pos().x, dog_pos().y);
   const Field open_f = dijkstra(grid_, from, false);
-  const Field relaxed = dijkstra(grid_, from, true);
-  std::vector<double> tried;
-  int goal = ti;
-  for (int depth = 0; depth < 64; ++depth) {
-    int cell = -1;
-    if (goal_dist(relaxed, targets_[goal], &cell) == kInf) {
-      why = "no path";
-      return -1;
-    }
-    const std::vector<int> path = trace_path(relaxed, cell);
-    double gid = 0;
-    bool found = false;
-    for (int c : path) {
-      if (grid_.gated[c] == 0) continue;
-      for (const GateCells& gc : grid_.gates)
-        if (!gc.open && std::find(gc.cells.begin(), gc.cells.end(), c) != gc.cells.end()) {
-          gid = gc.gate_id;
-          found = true;
-          break;
-        }
-      if (found) break;
-    }
-    if (!found) {
-      why = "no path";
-      return -1;
-    }
-    if (std::find(tried.begin(), tried.end(), gid) != tried.end()) {
-      why = "no path (gates in a ring)";
-      return -1;
-    }
-    tried.push_back(gid);
-    int best = -1, next = -1;
-    double bd = kInf, nd = kInf;
-    for (std::size_t i = 0; i < targets_.size(); ++i) {
-      const Target& t = targets_[i];
-      if (t.kind != Kind::switch_ || t.gate_id != gid || target_done(t)) continue;
-      const double d = goal_dist(open_f, t);
-      if (d < bd) bd = d, best = static_cast<int>(i);
-      const double r = goal_dist(relaxed, t);
-      if (r < nd) nd = r, next = static_cast<int>(i);
-    }
-    if (best >= 0) return best;
-    if (next < 0) {
-      why = "no path (a gate without a switch)";
-      return -1;
-    }
-    goal = next;
+  int best = -1;
+  double best_score = kInf;
+  for (std::size_t i = 0; i < targets_.size(); ++i) {
+    const Target& t = targets_[i];
+    if (t.kind != Kind::switch_ || target_done(t)) continue;
+    int at = -1;
+    const double d = goal_dist(open_f, t, &at);
+    if (d == kInf) continue;
+    bool opens = false;
+    Grid g = grid_;
+    for (std::size_t k = 0; k < g.gates.size(); ++k)
+      if (!g.gates[k].open && g.gates[k].gate_id == t.gate_id) {
+        g.set_gate_open(k);
+        opens = true;
+      }
+    if (!opens) continue;
+    const Field on = dijkstra(g, at, false, targets_[ti].goal, kGateCost);
+    const double rest = goal_dist(on, targets_[ti]);
+    if (rest == kInf) continue;
+    if (d + rest < best_score) best_score = d + rest, best = static_cast<int>(i);
   }
-  why = "no path";
-  return -1;
+  if (best < 0) why = "no path";
+  return best;
 }
 
 void Player::plan() {
@@ -467,7 +444,7 @@ void Player::plan() {
 void Player::on_room_start() {
   obj_player* d = dog();
   dog_id_ = d ? d->id : -1;
-  grid_ = build_grid();
+  grid_ = build_grid(caution_);
   collect_targets();
   need_plan_ = true;
   tour_stale_ = true;
@@ -678,6 +655,7 @@ void Player::look_ahead() {
   Try best_try{Mode::wait, 3};
   for (std::size_t i = 0; i < kTries.size(); ++i) {
     if (res[i].died_at < 0) {
+      hopeless_ = 0;
       mode_ = kTries[i].m;
       mode_left_ = kTries[i].n;
       safe_until_ = step_ + kTries[i].n + horizon;
@@ -687,7 +665,12 @@ void Player::look_ahead() {
     if (res[i].died_at > best_late) best_late = res[i].died_at, best_try = kTries[i];
   }
   // Nothing lives through the horizon: put the death off as long as we can
-  // and look again soon.
+  // and look again soon; after a long while of that, go and risk it.
+  if (++hopeless_ > 12) {
+    hopeless_ = 0;
+    safe_until_ = step_ + horizon;
+    return;
+  }
   mode_ = best_try.m;
   mode_left_ = std::min(best_try.n, 6);
   safe_until_ = step_;
@@ -704,6 +687,8 @@ void Player::decide() {
   if (global.pause == 1 && c) {
     const double t = c->pause_type;
     card_seen_ = true;
+    if (std::getenv("POBBEL_BOT_DEBUG") && !child_ && step_ % 30 == 0)
+      std::fprintf(stderr, "step %ld: card %g, button %g\n", step_, t, c->selected_btn);
     if (t == pause_level_finished) {
       done_ = true;
       return;
@@ -731,9 +716,11 @@ void Player::decide() {
   if (d->id != dog_id_) {
     on_room_start();
     card_seen_ = false;
+    room_step_ = step_;
   }
-  // Nothing moves before the start card has come and gone.
-  if (!card_seen_) return;
+  // Nothing moves before the start card has come and gone (a restart may
+  // bring none).
+  if (!card_seen_ && step_ - room_step_ < 10) return;
   if (d->falling_in_hole == 1) return;
   recent_.push_back(dog_pos());
   if (recent_.size() > 120) recent_.erase(recent_.begin());

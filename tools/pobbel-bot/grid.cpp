@@ -6,6 +6,7 @@
 #include <queue>
 #include <string_view>
 
+#include "runtime/paths.hpp"
 #include "runtime/physics/physics.hpp"
 #include "runtime/room.hpp"
 #include "runtime/types.hpp"
@@ -24,6 +25,11 @@ bool named(const rt::Entity& e, std::string_view name) {
 
 // Trees and fence posts switch their bodies on near the dog only; they are
 // in the way wherever the dog goes.
+bool is_type(const rt::Entity& e, const char* name) {
+  const rt::TypeInfo* t = rt::type_by_name(name);
+  return t && e.is(*t);
+}
+
 bool body_follows_dog(const rt::Entity& e) {
   for (const char* n : {"obj_tree", "obj_pine_tree", "obj_birch_tree", "obj_palm_tree",
                         "obj_tree_trimmed", "obj_fence_post"})
@@ -154,7 +160,7 @@ bool Grid::line_free(Point a, Point b) const {
   return true;
 }
 
-Grid build_grid() {
+Grid build_grid(int caution) {
   Grid g;
   const rt::RoomRecord& room = rt::rooms()[rt::room()];
   g.width = room.width;
@@ -219,6 +225,70 @@ Grid build_grid() {
     if (standing) each_cell_near_mask(g, *e, grow, [&](int c) { g.hazard[c] = 1; });
   }
 
+  // Where moving hazards go: the lanes of rolling spike balls (straight on,
+  // back from what stops them), the loops of cars and sharks, the reach of
+  // fire pipes and bomb piles. Ways cost more there, so they cross a lane
+  // instead of running along it; the look-ahead picks the moment.
+  const float lane = 4.0f + 2.0f * static_cast<float>(caution);
+  auto mark_lane = [&](double x, double y, double r, float c) {
+    const int x0 = std::max(0, static_cast<int>(std::floor((x - r) / kCell)));
+    const int x1 = std::min(g.nx - 1, static_cast<int>(std::floor((x + r) / kCell)));
+    const int y0 = std::max(0, static_cast<int>(std::floor((y - r) / kCell)));
+    const int y1 = std::min(g.ny - 1, static_cast<int>(std::floor((y + r) / kCell)));
+    for (int cy = y0; cy <= y1; ++cy)
+      for (int cx = x0; cx <= x1; ++cx) {
+        const double dx = (cx + 0.5) * kCell - x, dy = (cy + 0.5) * kCell - y;
+        const int i = g.index(cx, cy);
+        if (dx * dx + dy * dy <= r * r) g.cost[i] = std::max(g.cost[i], c);
+      }
+  };
+  const rt::TypeInfo* wall_t = rt::type_by_name("obj_par_wall");
+  for (const rt::Entity* e : rt::world().instances()) {
+    if (!e->alive()) continue;
+    if (spike_t && e->is(*spike_t)) {
+      const auto* b = static_cast<const obj_spike_ball*>(e);
+      if (!b->moving() || !wall_t) continue;
+      double x = b->x, y = b->y, vx = b->x_speed, vy = b->y_speed;
+      const double r = std::max(e->mask.right - e->mask.left, e->mask.bottom - e->mask.top) *
+                           std::max(std::fabs(e->image_xscale), std::fabs(e->image_yscale)) / 2 +
+                       18;
+      for (int k = 0; k < 900; ++k) {
+        x += vx;
+        y += vy;
+        if (x < -64 || y < -64 || x > g.width + 64 || y > g.height + 64) break;
+        if (rt::world().any_overlap_shape(
+                e->mask.place(x, y, e->image_xscale, e->image_yscale, e->image_angle), wall_t, e)) {
+          vx = -vx;
+          vy = -vy;
+        }
+        if (k % 2 == 0) mark_lane(x, y, r, lane);
+        // Back where it began, going the same way: the lane is whole.
+        if (k > 2 && std::fabs(x - b->x) < 1e-6 && std::fabs(y - b->y) < 1e-6 &&
+            vx == b->x_speed && vy == b->y_speed)
+          break;
+      }
+    } else if (is_type(*e, "obj_car") || is_type(*e, "obj_shark")) {
+      const int path = e->path_index;
+      if (path < 0) {
+        mark_lane(e->x, e->y, 60, lane);
+        continue;
+      }
+      const double x0 = rt::path_get_x(path, 0), y0 = rt::path_get_y(path, 0);
+      const double a = e->path_orientation * kPi / 180, ca = std::cos(a), sa = std::sin(a);
+      for (int k = 0; k <= 200; ++k) {
+        const double t = k / 200.0;
+        const double px = (rt::path_get_x(path, t) - x0) * e->path_scale;
+        const double py = (rt::path_get_y(path, t) - y0) * e->path_scale;
+        // Counter-clockwise on screen with y down.
+        mark_lane(e->path_xstart + ca * px + sa * py, e->path_ystart - sa * px + ca * py, 54, lane);
+      }
+    } else if (is_type(*e, "obj_fire_pipe")) {
+      mark_lane(e->x, e->y, 130, 3.0f + static_cast<float>(caution));
+    } else if (is_type(*e, "obj_bomb_pile")) {
+      mark_lane(e->x, e->y, 110, 2.0f + static_cast<float>(caution));
+    }
+  }
+
   // Slow ground: bushes and corn damp the dog.
   for (const char* slow : {"obj_bush", "obj_corn"}) {
     const rt::TypeInfo* t = rt::type_by_name(slow);
@@ -237,7 +307,9 @@ Grid build_grid() {
   return g;
 }
 
-Field dijkstra(const Grid& g, int from, bool relaxed, const std::vector<int>& stop_at) {
+Field dijkstra(const Grid& g, int from, bool relaxed, const std::vector<int>& stop_at,
+               float gate_cost) {
+  if (gate_cost > 0) relaxed = true;
   const std::size_t n = g.solid.size();
   Field f;
   f.dist.assign(n, kInf);
@@ -274,7 +346,8 @@ Field dijkstra(const Grid& g, int from, bool relaxed, const std::vector<int>& st
         continue;
       const float step = (k >= 4 ? 1.41421356f : 1.0f) * static_cast<float>(kCell) * 0.5f *
                          (g.cost[c] + g.cost[m]);
-      const float nd = d + step;
+      float nd = d + step;
+      if (gate_cost > 0 && g.gated[m] > 0) nd += gate_cost;
       if (nd < f.dist[m]) {
         f.dist[m] = nd;
         f.prev[m] = c;

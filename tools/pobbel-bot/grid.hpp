@@ -46,8 +46,9 @@ struct Grid {
   bool line_free(Point a, Point b) const;
 };
 
-// Builds the map from the room as the game has it now.
-Grid build_grid();
+// Builds the map from the room as the game has it now; `caution` (the
+// deaths so far) makes hazard lanes dearer.
+Grid build_grid(int caution = 0);
 
 // Shortest ways from one cell to all (costs in units, weighted by ground).
 struct Field {
@@ -56,7 +57,9 @@ struct Field {
 };
 // relaxed: closed gates count as open. stop_at: cells whose settling ends
 // the search early (all of them settled); empty runs it whole.
-Field dijkstra(const Grid& g, int from, bool relaxed, const std::vector<int>& stop_at = {});
+// gate_cost > 0: closed gates can be crossed at that extra cost a cell.
+Field dijkstra(const Grid& g, int from, bool relaxed, const std::vector<int>& stop_at = {},
+               float gate_cost = 0);
 // The cells from `from` (the field's source) to `to`, or empty.
 std::vector<int> trace_path(const Field& f, int to);
 
