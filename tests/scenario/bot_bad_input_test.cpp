@@ -69,7 +69,7 @@ TEST_F(BotBadInput, TheOpenRoomIsFinished) {
 TEST_F(BotBadInput, AWalledOffCouchHasNoPath) {
   EXPECT_EQ(play(level_text(false), bot::Route::couch), 1);
   EXPECT_FALSE(r_.finished);
-  EXPECT_EQ(r_.why, "no path");
+  EXPECT_EQ(r_.why.rfind("no path to the couch at 560,160", 0), 0u) << r_.why;
   const std::string line = bot::summary_line(o_, r_);
   EXPECT_NE(line.find("finished 0"), std::string::npos) << line;
   EXPECT_NE(line.find("why no path"), std::string::npos) << line;

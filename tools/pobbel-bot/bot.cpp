@@ -36,6 +36,12 @@ double ms_since(Clock::time_point t) {
   return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
 }
 
+std::string fmt(double v, int places) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%.*f", places, v);
+  return b;
+}
+
 constexpr int kEnter = 13, kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
 constexpr double kTopSpeed = 7.5;
 // The ground's hold on plain floor and the physics world's damping.
@@ -430,6 +436,14 @@ void Player::plan() {
   }
   if (next < 0) {
     r_.why = why.empty() ? "no path" : why;
+    // Say what could not be reached.
+    const int want = !left.empty() ? left.front() : couch_;
+    if (want >= 0) {
+      static const char* const kNames[] = {"food", "coin", "scroll", "couch", "switch"};
+      const Target& t = targets_[want];
+      r_.why += std::string(" to the ") + kNames[static_cast<int>(t.kind)] + " at " +
+                fmt(t.at.x, 0) + "," + fmt(t.at.y, 0);
+    }
     done_ = true;
     return;
   }
@@ -736,7 +750,9 @@ void Player::decide() {
   if (done_) return;
 
   // Look again when what the last look proved is running short.
-  if (!child_ && o_.lookahead && mode_left_ <= 0 && step_ + 24 >= safe_until_ && danger_near())
+  // The look-ahead has a budget: past it the bot plays on by its map alone.
+  if (!child_ && o_.lookahead && r_.lookaheads < 2000 && mode_left_ <= 0 &&
+      step_ + 24 >= safe_until_ && danger_near())
     look_ahead();
   if (mode_left_ > 0) {
     --mode_left_;
@@ -830,17 +846,19 @@ void Player::run(long max_steps) {
   } else if (r_.why.empty()) {
     r_.why = step_ >= max_steps ? "out of steps" : "the game ended";
   }
+  if (rt::Entity* couch = rt::world().nth(rt::type_by_name("obj_couch"), 0)) {
+    r_.level = static_cast<int>(rt::field_number(*couch, "level", -1));
+    if (r_.level >= 0 && r_.level < static_cast<int>(global.time_challenges.size()))
+      r_.challenge = global.time_challenges[r_.level];
+  }
+  for (int i : pending_)
+    if (!target_done(targets_[i])) r_.missed.push_back(targets_[i].at);
+  if (couch_ >= 0) r_.couch = targets_[couch_].at;
   r_.coins = static_cast<int>(global.coins_level);
   r_.coins_total = static_cast<int>(global.coins_level_total);
   if (obj_player* d = dog())
     for (int f = 0; f < 4; ++f) r_.foods += d->food[f] == 1;
   if (r_.finished && r_.furthest_left > 0) r_.furthest = r_.trail.empty() ? Point{} : r_.trail.back();
-}
-
-std::string fmt(double v, int places) {
-  char b[64];
-  std::snprintf(b, sizeof b, "%.*f", places, v);
-  return b;
 }
 
 }  // namespace

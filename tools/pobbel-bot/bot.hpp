@@ -35,6 +35,9 @@ struct Result {
   long steps = 0;
   double time = 0;
   int coins = 0, coins_total = 0, foods = 0, deaths = 0;
+  // The couch's level and its challenge time (the trophy), -1 without.
+  int level = -1;
+  double challenge = -1;
   // Why a run did not finish, and the furthest point the dog reached.
   std::string why;
   Point furthest;
@@ -45,6 +48,8 @@ struct Result {
   std::vector<Point> trail;
   std::vector<Point> waits;
   std::vector<int> deaths_at;  // indices into trail
+  std::vector<Point> missed;   // what the route wanted and did not get
+  Point couch;
   // Timings.
   double entry_ms = 0;     // the step that entered the room
   double plan_ms = 0;      // planning, look-ahead included

@@ -37,9 +37,9 @@ int main(int argc, char** argv) {
     };
     const double game_s = r.steps / 30.0;
     std::printf(
-        "bench room %d entry_ms %.2f step_p50_ms %.4f step_p99_ms %.4f step_max_ms %.4f "
+        "bench room %d level %d challenge %g entry_ms %.2f step_p50_ms %.4f step_p99_ms %.4f step_max_ms %.4f "
         "plan_ms %.1f run_ms %.1f lookaheads %ld speedup %.0f\n",
-        o.room, r.entry_ms, pct(0.5), pct(0.99), s.empty() ? 0.0 : s.back(), r.plan_ms, r.wall_ms,
+        o.room, r.level, r.challenge, r.entry_ms, pct(0.5), pct(0.99), s.empty() ? 0.0 : s.back(), r.plan_ms, r.wall_ms,
         r.lookaheads, r.wall_ms > 0 ? game_s * 1000 / r.wall_ms : 0.0);
   }
   return status;

@@ -83,6 +83,8 @@ bool write_picture(const std::string& path, const Grid& g, const Result& r, std:
     c.line({p.x - 12, p.y - 12}, {p.x + 12, p.y + 12}, 0xff2020);
     c.line({p.x - 12, p.y + 12}, {p.x + 12, p.y - 12}, 0xff2020);
   }
+  c.dot(r.couch.x, r.couch.y, 14, 0x2050d0);
+  for (const Point& m : r.missed) c.dot(m.x, m.y, 8, 0xff00ff);
   if (!r.trail.empty()) {
     c.dot(r.trail.front().x, r.trail.front().y, 10, 0x10c010);
     c.dot(r.trail.back().x, r.trail.back().y, 10, r.finished ? 0x2050d0 : 0xff2020);
