@@ -1,10 +1,14 @@
 #include "levels/menu_room_counts.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <deque>
 #include <map>
 #include <set>
 
 #include "levels/room_check.hpp"
+#include "runtime/mask.hpp"
+#include "runtime/physics/physics.hpp"
 #include "runtime/types.hpp"
 
 namespace levels {
@@ -128,6 +132,83 @@ void demo_menu(const RoomData& room, const Tally& t, Report& r) {
   }
 }
 
+rt::OrientedBox box_of(const rt::Placement& p) {
+  const rt::TypeInfo* t = rt::type_by_name(p.type);
+  if (!t || t->mask.none) return {};
+  return t->mask.place(p.x, p.y, p.xscale, p.yscale, p.angle);
+}
+
+// From the dog's start, every button and portal can be reached without
+// touching another on the way: a flood of the floor at 8 units a cell in
+// which walls and the other buttons and portals stand in the dog's way.
+// Walls that stand on a button belong to the systems where it is missing.
+void choices_in_reach(const RoomData& room, std::vector<std::string>& errors) {
+  const auto& P = room.record.placements;
+  std::vector<std::size_t> choices, walls;
+  const rt::Placement* dog = nullptr;
+  for (std::size_t i = 0; i < P.size(); ++i) {
+    if (P[i].trailer_only) continue;
+    if (P[i].type == "obj_player") dog = &P[i];
+    if (P[i].type == "obj_button" || P[i].type == "obj_profile_port") choices.push_back(i);
+    if (is_wall(P[i]) || P[i].type == "obj_invisible_wall") walls.push_back(i);
+  }
+  if (!dog) return;
+  constexpr double cell = 8, dog_r = rt::phys::kDogRadius;
+  const int nx = static_cast<int>(std::ceil(room.record.width / cell));
+  const int ny = static_cast<int>(std::ceil(room.record.height / cell));
+  auto centre = [&](int cx, int cy) {
+    return std::pair{(cx + 0.5) * cell, (cy + 0.5) * cell};
+  };
+  std::vector<char> wall_cell(static_cast<std::size_t>(nx) * ny, 0);
+  std::vector<rt::OrientedBox> wall_boxes;
+  for (std::size_t w : walls) {
+    const rt::OrientedBox b = box_of(P[w]);
+    bool on_choice = false;
+    for (std::size_t c : choices) on_choice |= b.valid && b.contains(P[c].x, P[c].y);
+    if (b.valid && !on_choice) wall_boxes.push_back(b);
+  }
+  for (int cy = 0; cy < ny; ++cy)
+    for (int cx = 0; cx < nx; ++cx) {
+      const auto [x, y] = centre(cx, cy);
+      for (const rt::OrientedBox& b : wall_boxes)
+        if (b.overlaps_circle(x, y, dog_r - 1)) wall_cell[cy * nx + cx] = 1;
+    }
+  const int sx = static_cast<int>(dog->x / cell), sy = static_cast<int>(dog->y / cell);
+  for (std::size_t target : choices) {
+    const rt::OrientedBox goal = box_of(P[target]);
+    std::vector<rt::OrientedBox> others;
+    for (std::size_t c : choices)
+      if (c != target) others.push_back(box_of(P[c]));
+    std::vector<char> seen(wall_cell.size(), 0);
+    std::deque<std::pair<int, int>> todo;
+    bool reached = false;
+    auto open = [&](int cx, int cy) {
+      if (cx < 0 || cy < 0 || cx >= nx || cy >= ny) return false;
+      const std::size_t k = static_cast<std::size_t>(cy) * nx + cx;
+      if (seen[k] || wall_cell[k]) return false;
+      seen[k] = 1;
+      const auto [x, y] = centre(cx, cy);
+      for (const rt::OrientedBox& o : others)
+        if (o.valid && o.overlaps_circle(x, y, dog_r)) return false;
+      return true;
+    };
+    if (open(sx, sy)) todo.emplace_back(sx, sy);
+    while (!todo.empty() && !reached) {
+      const auto [cx, cy] = todo.front();
+      todo.pop_front();
+      const auto [x, y] = centre(cx, cy);
+      if (goal.valid && goal.overlaps_circle(x, y, dog_r)) reached = true;
+      for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+        if (open(cx + dx, cy + dy)) todo.emplace_back(cx + dx, cy + dy);
+    }
+    if (!reached) {
+      const int line = target < room.sources.size() ? room.sources[target].line : 1;
+      errors.push_back(room.file + ":" + std::to_string(line) + ": " + P[target].type +
+                       " cannot be reached from the dog's start without running over another");
+    }
+  }
+}
+
 }  // namespace
 
 void check_menu_room_counts(const RoomData& room, std::vector<std::string>& errors) {
@@ -139,6 +220,9 @@ void check_menu_room_counts(const RoomData& room, std::vector<std::string>& erro
   const int dark = t.dark_walls + t.dark_others;
   auto faces_off = [&](const char* f) { return t.faces_off.count(f) ? t.faces_off.at(f) : 0; };
   auto tiles = [&](double size) { return t.tile_sizes.count(size) ? t.tile_sizes.at(size) : 0; };
+  if (name == "rm_profile_select" || name == "rm_delete_profile" || name == "rm_settings" ||
+      name == "rm_trailer_ending" || name == "rm_demo_menu")
+    choices_in_reach(room, errors);
   if (name == "rm_level_select") {
     level_select(t, r);
   } else if (name == "rm_tutorial") {

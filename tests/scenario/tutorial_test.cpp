@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,7 +114,13 @@ class Tutorial : public ::testing::Test {
   // within `near` of it or a card opens; false after `limit` steps.
   bool run_to(double x, double y, int limit = 300, double near = 20) {
     static constexpr int left = 37, up = 38, right = 39, down = 40;
+    // Only the changes go in, as a keyboard sends them.
     auto hold = [&](int key, bool on) {
+      if (held_.count(key) == static_cast<std::size_t>(on)) return;
+      if (on)
+        held_.insert(key);
+      else
+        held_.erase(key);
       input("0 " + std::string(on ? "key_down " : "key_up ") + std::to_string(key) + "\n");
     };
     bool reached = false;
@@ -137,6 +144,7 @@ class Tutorial : public ::testing::Test {
     for (int key : {left, up, right, down}) hold(key, false);
     return reached;
   }
+  std::set<int> held_;
   fs::path dir_;
 };
 
@@ -216,6 +224,29 @@ TEST_F(Tutorial, TheCourseFromTheStartToTheCouch) {
   EXPECT_EQ(stored("LevelsComplete", level_key(0)), 1);
   EXPECT_EQ(stored("Coins", level_key(0)), 20);
   EXPECT_EQ(stored("Facts", "1"), 1);
+}
+
+// The trophy run: the lever, the gate, straight along the way through the
+// hazards and the vases into the pile, a step back while the bomb burns,
+// through the opened fence to the couch, within the 20-second challenge.
+TEST_F(Tutorial, TheDirectRunEarnsTheTrophy) {
+  enter_tutorial();
+  ASSERT_TRUE(until([&] { return global.pause == 1; }, 10));
+  press(key_enter);
+  ASSERT_TRUE(until([&] { return global.pause == 0; }, 30));
+  for (auto [x, y] : {std::pair{208.0, 256.0}, {340, 256}, {880, 240}, {1040, 240}, {1216, 232},
+                      {1860, 320}, {2190, 320}})
+    ASSERT_TRUE(run_to(x, y)) << x << "," << y;
+  run_to(2300, 320, 30);
+  ASSERT_TRUE(until([] { return rt::instance_number<obj_bomb>() > 0; }, 10)) << "no bomb put out";
+  ASSERT_TRUE(run_to(2150, 300));
+  ASSERT_TRUE(until([] { return rt::instance_number<obj_bomb>() == 0; }, 200));
+  for (auto [x, y] : {std::pair{2200.0, 260.0}, {2360, 260}}) ASSERT_TRUE(run_to(x, y)) << x;
+  run_to(2480, 288, 60);
+  ASSERT_TRUE(until([&] { return global.pause == 1; }, 30));
+  EXPECT_EQ(controller()->pause_type, pause_level_finished);
+  EXPECT_LE(std::floor(global.seconds), 20) << global.seconds;
+  EXPECT_GE(global.seconds, 14) << "the course is shorter than its challenge asks";
 }
 
 TEST_F(Tutorial, SignsInBothLanguagesMeasuredInTheirFont) {

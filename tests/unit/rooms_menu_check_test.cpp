@@ -108,6 +108,12 @@ TEST(MenuRoomsCheck, EachRoomHoldsItsCounts) {
        "expected 5 dark entities, found 4"},
       {"rm_profile_select", "obj_big_rock 280 440 body_off", "obj_big_rock 280 440",
        "expected 1 instances with their body off, found 0"},
+      // Quit in a walled pocket whose mouth the language button takes.
+      {"rm_profile_select", "obj_button 696 368 : label=\"Quit\"\n",
+       "obj_button 696 376 : label=\"Quit\"\nobj_wall 640 336 scale=1,3\n"
+       "obj_wall 720 336 scale=1,3\nobj_wall 672 400 scale=2,1\n"
+       "obj_button 696 340 : label=\"English\"\n",
+       "obj_button cannot be reached from the dog's start without running over another"},
       {"rm_challenges", "obj_pyramid 512 608 scale=8 : extended_range=200",
        "obj_pyramid 512 608 scale=8 : extended_range=150", "expected ranges {200}, found {150}"},
   };
