@@ -286,6 +286,9 @@ TEST_F(SimTest, BadOptionsAndInputAreRefused) {
   std::string out, err;
   EXPECT_EQ(run({"--steps", "3"}, out, err, "0 key_down 37\nbanana\n"), 2);
   EXPECT_NE(err.find("input:2:"), std::string::npos) << err;
+  // A step past any count a run can reach.
+  EXPECT_EQ(run({"--steps", "3"}, out, err, "0 key_down 37\n4294967296 key_up 37\n"), 2);
+  EXPECT_NE(err.find("input:2: bad step number"), std::string::npos) << err;
   EXPECT_EQ(run({"--print", "instances=obj_no_such_type"}, out, err), 2);
   EXPECT_EQ(err, "pobbel-sim: unknown type 'obj_no_such_type'\n");
   EXPECT_EQ(run({"--input", "no/such/file.txt"}, out, err), 2);

@@ -1,5 +1,7 @@
 #include "runtime/input/script.hpp"
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <map>
 
@@ -68,8 +70,10 @@ bool parse_script(std::string_view text, std::vector<ScriptEvent>& out, std::str
     }
     if (words.empty()) continue;
     char* stop = nullptr;
+    errno = 0;
     long step = std::strtol(words[0].c_str(), &stop, 10);
-    if (*stop || step < 0 || words[0].empty()) {
+    // A step past what a run can count is no step.
+    if (*stop || step < 0 || words[0].empty() || errno == ERANGE || step > INT_MAX) {
       error = std::to_string(line_no) + ": bad step number '" + words[0] + "'";
       return false;
     }
