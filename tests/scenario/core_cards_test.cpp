@@ -127,6 +127,22 @@ TEST_F(CardsTest, KeysWalkThePauseMenu) {
   EXPECT_EQ(global.pause, 0);
 }
 
+// On Android the system Back key (8) and Escape (111) open the pause menu,
+// Enter (66) starts the level; the arrows walk the card as on the desktop.
+TEST_F(CardsTest, AndroidBackKeyPausesAndArrowsWalk) {
+  for (int back : {8, 111, 67}) {
+    SCOPED_TRACE(back);
+    std::string script = tap_key(14, 66) + tap_key(20, back);
+    ASSERT_EQ(run(kLevelRoom, 40, script, "android"), 0) << err_;
+    EXPECT_EQ(global.pause, 1);
+    EXPECT_EQ(controller()->pause_type, pause_menu);
+    EXPECT_EQ(controller()->selected_btn, pause_btn_resume);
+    script += tap_key(50, 40);
+    ASSERT_EQ(run(kLevelRoom, 53, script, "android"), 0) << err_;
+    EXPECT_EQ(controller()->selected_btn, pause_btn_restart);
+  }
+}
+
 // Back from the level select leads to the profile select; from the
 // settings room to the level select.
 TEST_F(CardsTest, MenuRoomsLeadBack) {

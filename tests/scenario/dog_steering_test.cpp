@@ -75,6 +75,36 @@ TEST_F(Steering, KeysGiveEightDirectionsAtFullImpulseAndOppositesCancel) {
   }
 }
 
+// The same keys on Android, by the codes the game tests there: the arrows
+// keep the desktop codes, letters and the keypad have Android's own.
+TEST_F(Steering, AndroidKeysSteerByTheirAndroidCodes) {
+  const KeyCase cases[] = {
+      {"39", 0},      {"38", 90},      {"37", 180},      {"40", 270},   {"32 51", 45},
+      {"29 47", 225}, {"150 146", 315}, {"148 152", 135}, {"37 39", -1},
+  };
+  rt::platform().kind = rt::PlatformKind::android;
+  begin();
+  for (const KeyCase& kc : cases) {
+    stop_dog();
+    std::string down, up;
+    for (const char* p = kc.keys; *p;) {
+      int code = std::atoi(p);
+      down += "0 key_down " + std::to_string(code) + "\n";
+      up += "0 key_up " + std::to_string(code) + "\n";
+      while (*p && *p != ' ') ++p;
+      while (*p == ' ') ++p;
+    }
+    step(down);
+    if (kc.direction < 0) {
+      EXPECT_EQ(c().movement, 0) << kc.keys;
+    } else {
+      EXPECT_EQ(c().movement, 1) << kc.keys;
+      EXPECT_DOUBLE_EQ(c().control_direction, kc.direction) << kc.keys;
+    }
+    step(up);
+  }
+}
+
 TEST_F(Steering, StickDeadZoneAndThirtyTwoDirections) {
   begin();
   step("0 pad_connect 0 \"Test Pad\" 15 6\n");

@@ -67,10 +67,20 @@ TEST_F(Input, KeysByTheGameCodesOfThePlatform) {
   rt::platform().kind = rt::PlatformKind::android;
   push_key(SDLK_RETURN, true);
   push_key(SDLK_KP_ENTER, true);
+  // Android reports the arrows by the desktop codes and Back as 8.
+  push_key(SDLK_LEFT, true);
+  push_key(SDLK_DOWN, true);
+  push_key(SDLK_AC_BACK, true);
+  push_key(SDLK_a, true);
   pump_events();
   EXPECT_TRUE(key_held(66));
   EXPECT_TRUE(key_held(160));
   EXPECT_FALSE(key_held(13));
+  EXPECT_TRUE(key_held(37));
+  EXPECT_TRUE(key_held(40));
+  EXPECT_TRUE(key_held(8));
+  EXPECT_TRUE(key_held(29));
+  EXPECT_FALSE(key_held(65));
 }
 
 TEST_F(Input, TapWithinOneStepIsPressedAndReleasedButNotHeld) {

@@ -21,11 +21,13 @@ constexpr Row kRows[] = {
     {SDLK_ESCAPE, 27, 111, -1, -1},
     {SDLK_BACKSPACE, 8, 67, -1, -1},
     {SDLK_TAB, 9, 61, -1, -1},
-    {SDLK_AC_BACK, 166, 4, -1, -1},  // the system's Back key
-    {SDLK_LEFT, 37, 21, -1, -1},
-    {SDLK_UP, 38, 19, -1, -1},
-    {SDLK_RIGHT, 39, 22, -1, -1},
-    {SDLK_DOWN, 40, 20, -1, -1},
+    // Android reports its system Back key as 8 and the arrows by the desktop
+    // codes; the letters and digits keep their own codes there.
+    {SDLK_AC_BACK, 166, 8, -1, -1},
+    {SDLK_LEFT, 37, 37, -1, -1},
+    {SDLK_UP, 38, 38, -1, -1},
+    {SDLK_RIGHT, 39, 39, -1, -1},
+    {SDLK_DOWN, 40, 40, -1, -1},
     {SDLK_LSHIFT, 160, 59, 16, -1},
     {SDLK_RSHIFT, 161, 60, 16, -1},
     {SDLK_LCTRL, 162, 113, 17, -1},

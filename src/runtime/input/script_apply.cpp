@@ -26,6 +26,46 @@ Uint8 sdl_button(const std::string& name) {
   return SDL_BUTTON_LEFT;
 }
 
+// A script names a key by the code the game tests for it on the platform
+// being run (desktop codes everywhere but Android). The keys the game
+// listens for are looked up here, apart from the live key table, so that a
+// wrong entry there shows in what the game receives; any other code goes
+// back through the live table.
+struct NamedKey {
+  int code;
+  SDL_Keycode sym;
+};
+// clang-format off
+constexpr NamedKey kDesktopKeys[] = {
+    {37, SDLK_LEFT}, {38, SDLK_UP}, {39, SDLK_RIGHT}, {40, SDLK_DOWN},
+    {65, SDLK_a}, {68, SDLK_d}, {87, SDLK_w}, {83, SDLK_s},
+    {100, SDLK_KP_4}, {102, SDLK_KP_6}, {104, SDLK_KP_8}, {98, SDLK_KP_2},
+    {8, SDLK_BACKSPACE}, {27, SDLK_ESCAPE}, {13, SDLK_RETURN}, {32, SDLK_SPACE},
+    {90, SDLK_z}, {80, SDLK_p}, {77, SDLK_m}, {19, SDLK_PAUSE},
+};
+// On Android the arrows keep the desktop codes (so 37 to 40 are the arrows,
+// not I to L) and 8 is the system Back key (not the digit 1).
+constexpr NamedKey kAndroidKeys[] = {
+    {37, SDLK_LEFT}, {38, SDLK_UP}, {39, SDLK_RIGHT}, {40, SDLK_DOWN},
+    {29, SDLK_a}, {32, SDLK_d}, {51, SDLK_w}, {47, SDLK_s},
+    {148, SDLK_KP_4}, {150, SDLK_KP_6}, {152, SDLK_KP_8}, {146, SDLK_KP_2},
+    {8, SDLK_AC_BACK}, {67, SDLK_BACKSPACE}, {111, SDLK_ESCAPE}, {66, SDLK_RETURN},
+    {62, SDLK_SPACE}, {54, SDLK_z}, {44, SDLK_p}, {41, SDLK_m}, {121, SDLK_PAUSE},
+};
+// clang-format on
+
+SDL_Keycode script_key(int code) {
+  const bool android = platform().kind == PlatformKind::android;
+  if (android) {
+    for (const NamedKey& k : kAndroidKeys)
+      if (k.code == code) return k.sym;
+  } else {
+    for (const NamedKey& k : kDesktopKeys)
+      if (k.code == code) return k.sym;
+  }
+  return sdl_key_for_game_code(code, android);
+}
+
 void warn(const ScriptEvent& e, const char* what) {
   std::fprintf(stderr, "input script line %d: %s\n", e.line, what);
 }
@@ -38,7 +78,7 @@ void apply_script_event(const ScriptEvent& e) {
   SDL_zero(ev);
   if (e.kind == "key_down" || e.kind == "key_up") {
     int code = integer(a[0]);
-    SDL_Keycode sym = sdl_key_for_game_code(code, platform().kind == PlatformKind::android);
+    SDL_Keycode sym = script_key(code);
     if (!sym) {
       key_event(code, e.kind == "key_down");  // a code no single key gives (shift 16)
       return;
