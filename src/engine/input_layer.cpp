@@ -64,8 +64,18 @@ double device_mouse_x_to_gui_2(int pointer) {
 double device_mouse_y_to_gui_2(int pointer) {
   return rt::input::pointer_gui_y(pointer);
 }
+// The box speaks the game's markup: "#" breaks the line, "\#" is a "#".
 void show_message_async_2(const std::string& text) {
-  rt::device::show_message(text);
+  std::string shown;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '#') {
+      shown += '#';
+      ++i;
+    } else {
+      shown += text[i] == '#' ? '\n' : text[i];
+    }
+  }
+  rt::device::show_message(shown);
 }
 
 bool device_can_quit_game() {

@@ -11,6 +11,7 @@
 #include "core/player.hpp"
 #include "engine/android_extension.hpp"
 #include "engine/globals.hpp"
+#include "engine/input_layer.hpp"
 #include "engine/save_store.hpp"
 #include "frontend/menu_objects.hpp"
 #include "frontend/save_export.hpp"
@@ -144,6 +145,18 @@ TEST_F(SaveTransfer, ExportWithoutAPickerSaysSoInSpanishWithTheCompletionOfTheEn
   press("Export");
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].rfind("La función de exportación / importación no es compatible", 0), 0u);
+  // "#" breaks the box's lines: the blank line before the reason.
+  EXPECT_NE(messages_[0].find("dispositivo.\n\n"), std::string::npos) << messages_[0];
+  EXPECT_EQ(messages_[0].find('#'), std::string::npos) << messages_[0];
+}
+
+TEST(MessageBox, SharpsBreakLinesAndAnEscapedOneStays) {
+  std::vector<std::string> shown;
+  rt::device::set_dialog_handler({[&](const std::string& m) { shown.push_back(m); }, nullptr});
+  show_message_async_2("One.##Two#Three \\#4");
+  rt::device::set_dialog_handler({});
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "One.\n\nTwo\nThree #4");
 }
 
 TEST_F(SaveTransfer, ImportOutcomesThatChangeNothing) {
