@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/controller.hpp"
+#include "core/start_tables.hpp"
 #include "engine/globals.hpp"
 #include "engine/print_globals.hpp"
 #include "runtime/loop.hpp"
@@ -122,8 +123,15 @@ void register_core_prints() {
   });
 }
 
+// A restart of the whole game (after a save import) runs game start again:
+// what the last one built goes first.
+void free_game_long_models() {
+  rt::loop_hooks().restarting = free_start_tables;
+}
+
 const bool registered = [] {
   rt::add_game_setup(place_startup);
+  rt::add_game_setup(free_game_long_models);
   rt::add_game_setup(register_core_prints);
   return true;
 }();

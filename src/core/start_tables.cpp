@@ -12,8 +12,17 @@
 namespace {
 int g_cursor = -1;
 
+// Every texture the table loaded, so a game restart frees exactly those
+// (world setup entities point some globals at images of their own).
+std::vector<int>& loaded_textures() {
+  static std::vector<int> v;
+  return v;
+}
+
 int load(const std::string& file) {
-  return rt::render::texture_load(game_asset_root() + "/assets/textures/" + file + ".png");
+  const int t = rt::render::texture_load(game_asset_root() + "/assets/textures/" + file + ".png");
+  loaded_textures().push_back(t);
+  return t;
 }
 
 // A unit square (or the wind streak) as a colourless legacy fan, so it takes
@@ -102,4 +111,26 @@ void build_shared_models() {
   };
   for (const Quad& q : quads)
     *q.handle = d3d_create_floor(q.x1, q.y1, q.z, q.x2, q.y2, q.z, 1, 1, 0, 0.5);
+}
+
+void free_start_tables() {
+  free_shared_models();
+  for (int t : loaded_textures()) rt::render::texture_free(t);
+  loaded_textures().clear();
+  g_cursor = -1;
+}
+
+void free_shared_models() {
+  for (model* m : {&global.mod_pobbel_body, &global.mod_pobbel_front_legs,
+                   &global.mod_pobbel_back_legs, &global.mod_arrow,
+                   &global.mod_fence_post_shadow, &global.mod_sdw_player, &global.mod_sdw_shark,
+                   &global.mod_sdw_fish, &global.mod_sdw_car, &global.mod_sdw_fire_pipe,
+                   &global.mod_sdw_spike_ball, &global.mod_sdw_rock_round,
+                   &global.mod_sdw_collectable, &global.mod_sdw_collectable_2,
+                   &global.mod_sdw_bomb, &global.mod_sdw_scroll, &global.mod_sdw_vase,
+                   &global.mod_sdw_coin, &global.mod_sdw_switch_deactivated,
+                   &global.mod_sdw_switch_activated})
+    if (*m >= 0) d3d_model_destroy_2(*m);
+  for (model* m : {&global.mod_flat, &global.mod_burn, &global.mod_wind})
+    if (*m >= 0) d3d_legacy_model_free(*m);
 }

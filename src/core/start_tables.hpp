@@ -1,6 +1,6 @@
 #pragma once
 // The tables that start-up fills once for the whole run: every texture
-// handle, the challenge times, and the models that are never freed.
+// handle, the challenge times, and the models that live as long as the game.
 #include <string>
 
 // The folder holding assets/ (the source tree's, where the game runs from).
@@ -14,3 +14,7 @@ int bck_cursor_texture();
 void fill_challenge_times();
 // The dog, the pointer arrow, the plain quads and the blob-shadow quads.
 void build_shared_models();
+// Frees them again: a restart of the whole game builds them anew.
+void free_shared_models();
+// Frees the shared models and every texture the table loaded.
+void free_start_tables();

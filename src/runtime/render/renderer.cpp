@@ -1542,6 +1542,11 @@ void texture_set_always_smooth(int tex, bool on) {
 bool texture_exists(int tex) {
   return live_texture(tex) != nullptr;
 }
+int texture_count_alive() {
+  int n = 0;
+  for (const Texture& t : S().textures) n += t.alive ? 1 : 0;
+  return n;
+}
 int texture_width(int tex) {
   Texture* t = live_texture(tex);
   return t ? t->w : 0;

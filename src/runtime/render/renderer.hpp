@@ -126,6 +126,8 @@ void texture_free(int tex);
 // Filtered whatever the interpolation switch says (font atlases).
 void texture_set_always_smooth(int tex, bool on);
 bool texture_exists(int tex);
+// Textures loaded or made and not freed (render targets' pictures included).
+int texture_count_alive();
 int texture_width(int tex);
 int texture_height(int tex);
 
