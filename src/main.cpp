@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
     rt::render::report_fatal(busy);
     return 1;
   }
+  // Saves go to disk on their own thread, never in the middle of a step.
+  rt::files::set_queued_writes(true);
   std::signal(SIGINT, on_interrupt);
   std::signal(SIGTERM, on_interrupt);
   rt::render::InitOptions window;
@@ -128,6 +130,7 @@ int main(int argc, char** argv) {
     if (next < now - period * 4) next = now;
     std::this_thread::sleep_until(next);
   }
+  rt::files::flush_writes();
   audio_stop();
   rt::input::shutdown();
   rt::render::shutdown();

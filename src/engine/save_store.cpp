@@ -96,7 +96,7 @@ void scr_close_savefile(double write) {
   if (rt::num_flag(write)) {
     // A failed write keeps the old file and is reported by the file layer.
     if (!global.current_file.empty()) {
-      rt::files::write_text(global.current_file, rt::files::base64_encode(doc->to_text()));
+      rt::files::write_queued(global.current_file, rt::files::base64_encode(doc->to_text()));
     }
     global.current_file.clear();
   }
@@ -112,6 +112,10 @@ void scr_check_if_save_exists(ProfileSlot& self) {
 
 std::string save_file_text(std::string_view file_name) {
   return rt::files::read_lines_joined(file_name, save_max_lines, '\0');
+}
+
+void save_store_flush() {
+  rt::files::flush_writes();
 }
 
 bool save_text_readable(std::string_view text) {

@@ -55,6 +55,9 @@ struct ProfileSlot {
 // least one line (and not more than the line limit), else 0.
 void scr_check_if_save_exists(ProfileSlot& self);
 
+// Waits until every save handed to the writer is on disk.
+void save_store_flush();
+
 // True when a save text written as it stands would be read back (the
 // reader's caps on size and lines).
 bool save_text_readable(std::string_view text);

@@ -281,6 +281,8 @@ void scr_player_buttons(obj_player& p) {
 
   if (rt::room() == rm_profile_select) {
     if (obj_profile_port* port = touched<obj_profile_port>(p, me, px, py)) {
+      // What the last profile played is on disk before another one starts.
+      save_store_flush();
       global.user = port->profile;
       scr_open_savefile(shared_file);
       ini_write_real2("Misc", "LastProfile", global.user);

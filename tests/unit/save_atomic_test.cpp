@@ -23,8 +23,10 @@ namespace {
 constexpr int kItems = 3000;
 
 // A child that rewrites a large profile without pause, raising the
-// generation stored in it each time, until it is killed.
-[[noreturn]] void write_forever(const std::string& name) {
+// generation stored in it each time, until it is killed; through the
+// writer thread when `queued`.
+[[noreturn]] void write_forever(const std::string& name, bool queued) {
+  rt::files::set_queued_writes(queued);
   for (;;) {
     scr_open_savefile(name);
     const double generation = ini_read_real("Stats", "TimePlayed", 0) + 1;
@@ -34,7 +36,9 @@ constexpr int kItems = 3000;
   }
 }
 
-TEST(SaveCrashSafety, AKilledWriterLeavesTheOldFileOrTheNewOne) {
+class SaveCrashSafety : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SaveCrashSafety, AKilledWriterLeavesTheOldFileOrTheNewOne) {
   std::string tmpl = (fs::temp_directory_path() / "pobbel-kill-XXXXXX").string();
   ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
   const fs::path dir = tmpl;
@@ -45,12 +49,17 @@ TEST(SaveCrashSafety, AKilledWriterLeavesTheOldFileOrTheNewOne) {
   std::uniform_int_distribution<int> delay_us(200, 15000);
   double last_generation = 0;
   int torn = 0;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  // At least 1.5 s, and on a busy machine on until enough rounds have run
+  // and some child got to write twice (at most 20 s).
+  const auto start = std::chrono::steady_clock::now();
+  const auto until = start + std::chrono::milliseconds(1500);
+  const auto deadline = start + std::chrono::seconds(20);
   int rounds = 0;
-  while (std::chrono::steady_clock::now() < until) {
+  while (std::chrono::steady_clock::now() < until ||
+         ((rounds <= 20 || last_generation <= 1) && std::chrono::steady_clock::now() < deadline)) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
-    if (child == 0) write_forever(name);
+    if (child == 0) write_forever(name, GetParam());
     std::this_thread::sleep_for(std::chrono::microseconds(delay_us(rng)));
     kill(child, SIGKILL);
     int status = 0;
@@ -74,5 +83,8 @@ TEST(SaveCrashSafety, AKilledWriterLeavesTheOldFileOrTheNewOne) {
   rt::files::set_save_dir({});
   fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Writes, SaveCrashSafety, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Queued" : "AtOnce"; });
 
 }  // namespace

@@ -7,8 +7,14 @@
 
 #include <sys/file.h>
 
+#include <pthread.h>
+
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -79,7 +85,143 @@ void sync_dir(const fs::path& dir) {
   ::close(fd);
 }
 
+// The writer thread's queue. The front entry is the one being written while
+// `busy`; reads look for the newest entry of their path from the back.
+struct Entry {
+  fs::path dir, path;
+  std::string text;
+};
+struct Writer {
+  std::mutex m;
+  std::condition_variable work, done;
+  std::deque<Entry> queue;
+  bool busy = false, stop = false, on = false, started = false;
+  std::thread thread;
+};
+
+Writer& writer() {
+  static Writer* w = [] {
+    auto* made = new Writer;
+    // A forked child has no writer thread: it starts with an empty queue.
+    pthread_atfork([] { writer().m.lock(); }, [] { writer().m.unlock(); },
+                   [] {
+                     Writer& me = writer();
+                     new (&me.m) std::mutex;
+                     new (&me.work) std::condition_variable;
+                     new (&me.done) std::condition_variable;
+                     me.queue.clear();
+                     me.busy = me.stop = me.started = false;
+                     // The parent's thread is not ours to join or detach.
+                     new (&me.thread) std::thread;
+                   });
+    return made;
+  }();
+  return *w;
+}
+
+bool write_now(const fs::path& dir, const fs::path& path, std::string_view text);
+
+void writer_loop() {
+  Writer& w = writer();
+  std::unique_lock lock(w.m);
+  for (;;) {
+    w.work.wait(lock, [&] { return w.stop || !w.queue.empty(); });
+    if (w.queue.empty()) break;
+    w.busy = true;
+    const Entry e = w.queue.front();
+    lock.unlock();
+    write_now(e.dir, e.path, e.text);
+    lock.lock();
+    w.queue.pop_front();
+    w.busy = false;
+    w.done.notify_all();
+  }
+}
+
+void stop_writer() {
+  Writer& w = writer();
+  {
+    std::unique_lock lock(w.m);
+    if (!w.started) return;
+    w.done.wait(lock, [&] { return w.queue.empty(); });
+    w.stop = true;
+    w.work.notify_all();
+  }
+  if (w.thread.joinable()) w.thread.join();
+  std::lock_guard lock(w.m);
+  w.started = w.stop = false;
+}
+
+// The newest text queued for `path`, if any.
+bool pending(const fs::path& path, std::string& text) {
+  Writer& w = writer();
+  std::lock_guard lock(w.m);
+  for (auto it = w.queue.rbegin(); it != w.queue.rend(); ++it)
+    if (it->path == path) {
+      text = it->text;
+      return true;
+    }
+  return false;
+}
+
+// Waits until nothing is queued for `path` (every path when empty).
+void settle(const fs::path& path = {}) {
+  Writer& w = writer();
+  std::unique_lock lock(w.m);
+  w.done.wait(lock, [&] {
+    if (path.empty()) return w.queue.empty();
+    for (const Entry& e : w.queue)
+      if (e.path == path) return false;
+    return true;
+  });
+}
+
 }  // namespace
+
+void set_queued_writes(bool on) {
+  if (!on) flush_writes();
+  Writer& w = writer();
+  std::lock_guard lock(w.m);
+  w.on = on;
+}
+
+bool queued_writes() {
+  Writer& w = writer();
+  std::lock_guard lock(w.m);
+  return w.on;
+}
+
+void flush_writes() {
+  settle();
+}
+
+bool write_queued(std::string_view name, std::string_view text) {
+  if (!queued_writes()) return write_text(name, text);
+  if (!valid_name(name)) return false;
+  const fs::path dir = save_dir();
+  const fs::path path = dir / fs::path(std::string(name));
+  if (text.size() > max_read_bytes) {
+    report_once(path, "not saved: larger than a save file may be");
+    return false;
+  }
+  Writer& w = writer();
+  std::lock_guard lock(w.m);
+  // The newest write of a file that is still waiting takes its place.
+  const bool tail_waiting = !w.queue.empty() && (w.queue.size() > 1 || !w.busy);
+  if (tail_waiting && w.queue.back().path == path) {
+    w.queue.back().text.assign(text);
+  } else {
+    w.queue.push_back({dir, path, std::string(text)});
+  }
+  if (!w.started) {
+    w.started = true;
+    w.thread = std::thread(writer_loop);
+    static const bool at_exit = (std::atexit(stop_writer), true);
+    (void)at_exit;
+  }
+  w.work.notify_one();
+  return true;
+}
 
 fs::path save_dir() {
   if (const std::string& dir = rt::save_dir_override(); !dir.empty()) return dir;
@@ -107,49 +249,68 @@ fs::path save_path(std::string_view name) {
 
 bool file_exists(std::string_view name) {
   if (!valid_name(name)) return false;
+  std::string text;
+  if (pending(save_path(name), text)) return true;
   std::error_code ec;
   return fs::is_regular_file(save_path(name), ec);
 }
 
-std::string read_text(std::string_view name) {
-  if (!file_exists(name)) return {};
+namespace {
+// The whole file, from the writer's queue when it holds newer text than the
+// disk: missing, read, or refused (over the size cap, or unreadable).
+ReadState load(std::string_view name, std::string& text) {
+  text.clear();
+  if (!valid_name(name)) return ReadState::missing;
+  const fs::path path = save_path(name);
+  if (pending(path, text)) return text.size() > max_read_bytes ? ReadState::refused : ReadState::read;
   std::error_code ec;
-  fs::path path = save_path(name);
-  auto size = fs::file_size(path, ec);
-  if (ec || size > max_read_bytes) return {};
+  if (!fs::is_regular_file(path, ec)) return ReadState::missing;
+  const auto size = fs::file_size(path, ec);
+  if (ec || size > max_read_bytes) return ReadState::refused;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::string text(static_cast<std::size_t>(size), '\0');
+  if (!in) return ReadState::refused;
+  text.assign(static_cast<std::size_t>(size), '\0');
   in.read(text.data(), static_cast<std::streamsize>(size));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  return text;
+  if (static_cast<std::uintmax_t>(in.gcount()) != size) {
+    text.clear();
+    return ReadState::refused;  // could not be read whole
+  }
+  return ReadState::read;
+}
+
+// Calls f(start, end) for each line of the text, without its line end;
+// false as soon as there would be more than max_lines.
+template <class F>
+bool each_line(const std::string& text, std::size_t max_lines, F&& f) {
+  std::size_t start = 0, count = 0;
+  while (start < text.size()) {
+    if (count++ == max_lines) return false;
+    std::size_t end = text.find('\n', start);
+    const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+    if (end == std::string::npos) end = text.size();
+    if (end > start && text[end - 1] == '\r') --end;
+    f(start, end);
+    start = next;
+  }
+  return true;
+}
+}  // namespace
+
+std::string read_text(std::string_view name) {
+  std::string text;
+  return load(name, text) == ReadState::read ? text : std::string();
 }
 
 Lines read_lines(std::string_view name, std::size_t max_lines) {
   Lines out;
-  if (!file_exists(name)) return out;
-  std::error_code ec;
-  auto size = fs::file_size(save_path(name), ec);
-  if (ec) return out;
+  std::string text;
+  const ReadState st = load(name, text);
+  if (st == ReadState::missing) return out;
   out.exists = true;
-  if (size > max_read_bytes) {
+  if (st == ReadState::refused ||
+      !each_line(text, max_lines, [&](std::size_t a, std::size_t b) { out.lines.emplace_back(text, a, b - a); })) {
     out.too_many = true;
-    return out;
-  }
-  const std::string text = read_text(name);
-  std::size_t start = 0;
-  while (start < text.size()) {
-    if (out.lines.size() == max_lines) {
-      out.too_many = true;
-      out.lines.clear();
-      return out;
-    }
-    std::size_t end = text.find('\n', start);
-    std::size_t next = end == std::string::npos ? text.size() : end + 1;
-    if (end == std::string::npos) end = text.size();
-    if (end > start && text[end - 1] == '\r') --end;
-    out.lines.emplace_back(text, start, end - start);
-    start = next;
+    out.lines.clear();
   }
   return out;
 }
@@ -158,30 +319,17 @@ std::string read_lines_joined(std::string_view name, std::size_t max_lines, char
                               ReadState* state) {
   ReadState dummy;
   ReadState& st = state ? *state : dummy;
-  st = ReadState::missing;
-  if (!file_exists(name)) return {};
-  st = ReadState::refused;
-  std::error_code ec;
-  const auto size = fs::file_size(save_path(name), ec);
-  if (ec || size > max_read_bytes) return {};
-  std::string text = read_text(name);
-  if (text.size() != size) return {};  // could not be read whole
-  st = ReadState::read;
+  std::string text;
+  st = load(name, text);
+  if (st != ReadState::read) return {};
   std::string out;
   out.reserve(text.size() + 1);
-  std::size_t start = 0, count = 0;
-  while (start < text.size()) {
-    if (count++ == max_lines) {
-      st = ReadState::refused;
-      return {};
-    }
-    std::size_t end = text.find('\n', start);
-    std::size_t next = end == std::string::npos ? text.size() : end + 1;
-    if (end == std::string::npos) end = text.size();
-    if (end > start && text[end - 1] == '\r') --end;
-    out.append(text, start, end - start);
-    if (separator != '\0') out += separator;
-    start = next;
+  if (!each_line(text, max_lines, [&](std::size_t a, std::size_t b) {
+        out.append(text, a, b - a);
+        if (separator != '\0') out += separator;
+      })) {
+    st = ReadState::refused;
+    return {};
   }
   return out;
 }
@@ -218,17 +366,10 @@ bool move_aside(std::string_view name) {
   return false;
 }
 
-bool write_text(std::string_view name, std::string_view text) {
-  if (!valid_name(name)) return false;
+namespace {
+bool write_now(const fs::path& dir, const fs::path& path, std::string_view text) {
   std::error_code ec;
-  const fs::path dir = save_dir();
   fs::create_directories(dir, ec);
-  const fs::path path = dir / fs::path(std::string(name));
-  if (text.size() > max_read_bytes) {
-    // The reader would refuse it; the old file is worth more.
-    report_once(path, "not saved: larger than a save file may be");
-    return false;
-  }
   fs::path tmp;
   int error = 0;
   int fd = open_unique_temp(path, tmp, error);
@@ -251,6 +392,21 @@ bool write_text(std::string_view name, std::string_view text) {
   // And the folder, so the rename itself survives a power cut.
   sync_dir(dir);
   return true;
+}
+}  // namespace
+
+bool write_text(std::string_view name, std::string_view text) {
+  if (!valid_name(name)) return false;
+  const fs::path dir = save_dir();
+  const fs::path path = dir / fs::path(std::string(name));
+  if (text.size() > max_read_bytes) {
+    // The reader would refuse it; the old file is worth more.
+    report_once(path, "not saved: larger than a save file may be");
+    return false;
+  }
+  // After whatever the writer still holds for this file.
+  settle(path);
+  return write_now(dir, path, text);
 }
 
 bool lock_save_dir(std::string* error) {
@@ -284,6 +440,7 @@ bool lock_save_dir(std::string* error) {
 
 bool delete_file(std::string_view name) {
   if (!valid_name(name)) return false;
+  settle(save_path(name));
   std::error_code ec;
   fs::remove(save_path(name), ec);
   return !fs::exists(save_path(name), ec);

@@ -68,6 +68,20 @@ std::string read_text(std::string_view name);
 // file and run, with the path and the reason.
 bool write_text(std::string_view name, std::string_view text);
 
+// The game's own saves go through a writer thread, so a slow disk never
+// holds up a step: write_queued hands the text over and returns at once.
+// Writes keep their order; a file written again before its last write
+// reached the disk is written once, with the newest text. Every read of the
+// file in this process sees the newest text at once. flush_writes waits for
+// the disk; the game calls it before it ends or changes profile, and it runs
+// at exit. Off (writes happen at once) unless set_queued_writes(true).
+void set_queued_writes(bool on);
+bool queued_writes();
+// write_text, or queued when the writer is on (then true once handed over;
+// a failure on disk is reported as write_text reports it).
+bool write_queued(std::string_view name, std::string_view text);
+void flush_writes();
+
 // One game per save folder: takes a lock on the folder, held until the
 // process ends, and clears temporary files that an interrupted write left.
 // False, with the reason, when another game holds it.
