@@ -18,4 +18,4 @@ std::function<void()> front_room_hook(int room);
 
 // The level select's placed start of the dog.
 inline constexpr double level_select_start_x = 612;
-inline constexpr double level_select_start_y = 640;
+inline constexpr double level_select_start_y = 648;
