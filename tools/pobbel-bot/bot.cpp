@@ -105,6 +105,7 @@ class Player {
   void collect_targets();
   void update_gates();
   bool alive(const Target& t) const;
+  bool wanted(Kind k) const;
   bool target_done(const Target& t) const;
   void plan();
   int choose_switch_for(int target_index, std::string& why);
@@ -171,6 +172,12 @@ class Player {
   double best_left_ = 1e18;
 };
 
+bool Player::wanted(Kind k) const {
+  return (o_.route == Route::foods && k == Kind::food) ||
+         (o_.route == Route::perfect && (k == Kind::food || k == Kind::coin)) ||
+         (o_.route == Route::scroll && k == Kind::scroll);
+}
+
 bool Player::alive(const Target& t) const {
   rt::Entity* e = rt::world().find_any(t.id);
   return e && e->alive();
@@ -228,13 +235,8 @@ void Player::collect_targets() {
     targets_.push_back(std::move(t));
   }
   (void)d;
-  for (std::size_t i = 0; i < targets_.size(); ++i) {
-    const Kind k = targets_[i].kind;
-    const bool want = (o_.route == Route::foods && k == Kind::food) ||
-                      (o_.route == Route::perfect && (k == Kind::food || k == Kind::coin)) ||
-                      (o_.route == Route::scroll && k == Kind::scroll);
-    if (want) pending_.push_back(static_cast<int>(i));
-  }
+  for (std::size_t i = 0; i < targets_.size(); ++i)
+    if (wanted(targets_[i].kind)) pending_.push_back(static_cast<int>(i));
 }
 
 void Player::update_gates() {
@@ -851,9 +853,15 @@ void Player::run(long max_steps) {
     if (r_.level >= 0 && r_.level < static_cast<int>(global.time_challenges.size()))
       r_.challenge = global.time_challenges[r_.level];
   }
-  for (int i : pending_)
-    if (!target_done(targets_[i])) r_.missed.push_back(targets_[i].at);
+  for (const Target& t : targets_)
+    if (wanted(t.kind) && !target_done(t)) r_.missed.push_back(t.at);
   if (couch_ >= 0) r_.couch = targets_[couch_].at;
+  // A route that sat on the couch without all it wanted has not been run.
+  if (r_.finished && !r_.missed.empty()) {
+    r_.finished = false;
+    r_.why = "reached the couch without " + std::to_string(r_.missed.size()) +
+             " of the things the route wants";
+  }
   r_.coins = static_cast<int>(global.coins_level);
   r_.coins_total = static_cast<int>(global.coins_level_total);
   if (obj_player* d = dog())
