@@ -132,6 +132,7 @@ class Player {
   std::vector<Target> targets_;
   std::vector<int> pending_;  // indices of targets the route still wants
   int couch_ = -1;
+  std::vector<int> couch_cells_;  // kept clear of while the route wants more
   int goal_ = -1;             // target being run to
   std::vector<Point> way_;
   std::size_t cursor_ = 0;
@@ -429,6 +430,13 @@ void Player::plan() {
     // Another wanted thing may have an open way through some other gate.
     for (std::size_t k = 1; next < 0 && k < left.size(); ++k) next = choose_switch_for(left[k], why);
   } else if (couch_ >= 0) {
+    if (!couch_cells_.empty()) {
+      // All taken: the couch may be touched now.
+      for (int c : couch_cells_) grid_.hazard[c] = 0;
+      couch_cells_.clear();
+      plan();
+      return;
+    }
     if (goal_dist(f, targets_[couch_]) < kInf)
       next = couch_;
     else
@@ -462,6 +470,27 @@ void Player::on_room_start() {
   dog_id_ = d ? d->id : -1;
   grid_ = build_grid(caution_);
   collect_targets();
+  // The couch ends the run on touch: it stands in the way until the route
+  // has all it wants. Cells where the dog (with a margin) would touch it.
+  couch_cells_.clear();
+  if (couch_ >= 0 && !pending_.empty()) {
+    if (rt::Entity* e = rt::world().find_any(targets_[couch_].id)) {
+      const rt::OrientedBox m = e->shape();
+      const rt::Mask probe = rt::Mask::sized(27, 27, 13.5, 13.5);
+      const rt::Box bb = m.bounds();
+      for (int cy = std::max(0, static_cast<int>((bb.top - 24) / kCell));
+           cy <= std::min(grid_.ny - 1, static_cast<int>((bb.bottom + 24) / kCell)); ++cy)
+        for (int cx = std::max(0, static_cast<int>((bb.left - 24) / kCell));
+             cx <= std::min(grid_.nx - 1, static_cast<int>((bb.right + 24) / kCell)); ++cx) {
+          const int c = grid_.index(cx, cy);
+          const Point p = grid_.centre(c);
+          if (!grid_.hazard[c] && m.valid && probe.place(p.x, p.y, 1, 1, 0).overlaps(m)) {
+            grid_.hazard[c] = 1;
+            couch_cells_.push_back(c);
+          }
+        }
+    }
+  }
   need_plan_ = true;
   tour_stale_ = true;
   goal_ = -1;
@@ -498,11 +527,23 @@ void Player::steer_towards(Point carrot, bool brake_at_end) {
       const double nx = (kGroundFactor * v.x + kPush * ux) * kDamp;
       const double ny = (kGroundFactor * v.y + kPush * uy) * kDamp;
       double err = (nx - want.x) * (nx - want.x) + (ny - want.y) * (ny - want.y);
-      // Keep off what the map says is in the way, two steps ahead.
-      const double qx = p.x + 2 * nx, qy = p.y + 2 * ny;
-      if (qx >= 0 && qy >= 0 && qx < grid_.width && qy < grid_.height) {
-        const int c = grid_.cell_of(qx, qy);
-        if ((grid_.solid[c] || grid_.hazard[c]) && grid_.free(grid_.cell_of(p.x, p.y))) err += 200;
+      // Keep off what the map says is in the way: a few steps ahead with
+      // this key held, and as many with no key (the stop it leaves).
+      if (grid_.free(grid_.cell_of(p.x, p.y))) {
+        for (int ahead = 0; ahead < 2; ++ahead) {
+          double qx = p.x, qy = p.y, wx = v.x, wy = v.y;
+          bool bad = false;
+          for (int k = 0; k < 4 && !bad; ++k) {
+            const double push = (k == 0 || ahead == 0) ? kPush : 0;
+            wx = (kGroundFactor * wx + push * ux) * kDamp;
+            wy = (kGroundFactor * wy + push * uy) * kDamp;
+            qx += wx, qy += wy;
+            if (qx < 0 || qy < 0 || qx >= grid_.width || qy >= grid_.height) break;
+            const int c = grid_.cell_of(qx, qy);
+            bad = grid_.hazard[c] || (k < 2 && grid_.solid[c]);
+          }
+          if (bad) err += ahead == 0 ? 60 : 200;
+        }
       }
       if (err < best) best = err, bh = h, bv = vv;
     }
