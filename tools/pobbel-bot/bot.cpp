@@ -133,6 +133,9 @@ class Player {
   std::vector<int> pending_;  // indices of targets the route still wants
   int couch_ = -1;
   std::vector<int> couch_cells_;  // kept clear of while the route wants more
+  std::vector<int> reach_;        // wanted things in reach at the last whole search
+  bool reach_stale_ = true;
+  Field couch_field_;
   int goal_ = -1;             // target being run to
   std::vector<Point> way_;
   std::size_t cursor_ = 0;
@@ -257,6 +260,7 @@ void Player::update_gates() {
   if (changed) {
     need_plan_ = true;
     tour_stale_ = true;
+    reach_stale_ = true;
   }
 }
 
@@ -392,25 +396,27 @@ void Player::plan() {
   need_plan_ = false;
   const Point p = dog_pos();
   const int from = grid_.cell_of(p.x, p.y);
-  const Field f = dijkstra(grid_, from, false);
-  // What the route still wants, in reach now.
+  // What the route still wants, in reach now. What is in reach changes only
+  // with the gates (and the couch's ban); between those, the last search
+  // holds, and a way to one thing is a short search.
   std::vector<int> left, reach;
   for (int i : pending_)
     if (!target_done(targets_[i]) &&
         std::find(skipped_.begin(), skipped_.end(), i) == skipped_.end())
       left.push_back(i);
   pending_ = left;
-  for (int i : left)
-    if (goal_dist(f, targets_[i]) < kInf) reach.push_back(i);
-  if (couch_ >= 0) {
-    const Field rf = dijkstra(grid_, from, true, targets_[couch_].goal);
-    const double dl = goal_dist(rf, targets_[couch_]);
-    if (dl < best_left_) {
-      best_left_ = dl;
-      r_.furthest = p;
-      r_.furthest_left = dl;
-    }
+  Field f;
+  bool whole = false;
+  if (reach_stale_ || left.empty()) {
+    f = dijkstra(grid_, from, false);
+    whole = true;
+    reach_.clear();
+    for (int i : left)
+      if (goal_dist(f, targets_[i]) < kInf) reach_.push_back(i);
+    reach_stale_ = false;
   }
+  for (int i : reach_)
+    if (std::find(left.begin(), left.end(), i) != left.end()) reach.push_back(i);
   int next = -1;
   std::string why;
   if (!reach.empty()) {
@@ -434,6 +440,7 @@ void Player::plan() {
       // All taken: the couch may be touched now.
       for (int c : couch_cells_) grid_.hazard[c] = 0;
       couch_cells_.clear();
+      reach_stale_ = true;
       plan();
       return;
     }
@@ -458,8 +465,14 @@ void Player::plan() {
     return;
   }
   goal_ = next;
+  if (!whole) f = dijkstra(grid_, from, false, targets_[goal_].goal);
   int cell = -1;
-  goal_dist(f, targets_[goal_], &cell);
+  if (goal_dist(f, targets_[goal_], &cell) == kInf) {
+    // The short search found no way after all: search whole next time.
+    reach_stale_ = true;
+    need_plan_ = true;
+    return;
+  }
   set_way(f, cell);
   watch_at_ = p;
   watch_step_ = step_;
@@ -493,8 +506,12 @@ void Player::on_room_start() {
   }
   need_plan_ = true;
   tour_stale_ = true;
+  reach_stale_ = true;
   goal_ = -1;
   way_.clear();
+  // How far the couch is from anywhere, gates open: the report's measure
+  // of how far a run got.
+  couch_field_ = couch_ >= 0 ? dijkstra(grid_, targets_[couch_].goal.front(), true) : Field{};
   skipped_.clear();
   mode_ = Mode::go;
   mode_left_ = 0;
@@ -581,7 +598,23 @@ bool Player::danger_near() const {
   // blast, a gust. The dog covers its own top speed on top.
   const int horizon = look_horizon();
   const Point p = dog_pos();
-  const double dog_reach = kTopSpeed * horizon + 24;
+  // Where the dog may be within the horizon: along its way as far as it
+  // runs in that time, and round its end when the way is shorter (the next
+  // way starts there), each point with some room to spare.
+  struct Spot {
+    Point at;
+    double room;
+  };
+  std::vector<Spot> spots = {{p, 60}};
+  double run = kTopSpeed * horizon, gone = 0;
+  Point last = p;
+  for (std::size_t i = cursor_; i < way_.size() && gone < run; ++i) {
+    gone += std::hypot(way_[i].x - last.x, way_[i].y - last.y);
+    last = way_[i];
+    if (spots.size() == 1 || std::hypot(last.x - spots.back().at.x, last.y - spots.back().at.y) > 24)
+      spots.push_back({last, 40});
+  }
+  if (gone < run) spots.push_back({last, run - gone + 40});
   struct Reach {
     const char* type;
     double speed;  // per step
@@ -604,8 +637,12 @@ bool Player::danger_near() const {
         speed = std::hypot(b.x_speed, b.y_speed);
         if (speed == 0) return;  // standing balls are on the map
       }
-      const double r = dog_reach + k.fixed + speed * horizon;
-      if (std::fabs(e.x - p.x) < r && std::fabs(e.y - p.y) < r) near = true;
+      const double r = k.fixed + speed * horizon + 24;
+      for (const Spot& sp : spots)
+        if (std::hypot(e.x - sp.at.x, e.y - sp.at.y) < r + sp.room) {
+          near = true;
+          break;
+        }
     });
     if (near) return true;
   }
@@ -781,6 +818,15 @@ void Player::decide() {
   if (d->falling_in_hole == 1) return;
   recent_.push_back(dog_pos());
   if (recent_.size() > 120) recent_.erase(recent_.begin());
+  if (!couch_field_.dist.empty()) {
+    const Point p = dog_pos();
+    const float dl = couch_field_.dist[grid_.cell_of(p.x, p.y)];
+    if (dl < best_left_) {
+      best_left_ = dl;
+      r_.furthest = p;
+      r_.furthest_left = dl;
+    }
+  }
 
   const auto t0 = Clock::now();
   update_gates();
@@ -819,6 +865,7 @@ void Player::decide() {
       watch_step_ = step_;
     } else if (step_ - watch_step_ > 45) {
       watch_step_ = step_;
+      reach_stale_ = true;
       if (++stuck_ >= 3 && goal_ >= 0 && goal_ != couch_) {
         skipped_.push_back(goal_);
         stuck_ = 0;

@@ -12,10 +12,12 @@ echo
 echo "Made by \`scripts/test.d/bot.sh\` (\`tools/pobbel-bot/report.sh\` keeps it here). Times are"
 echo "the level clock at the couch in seconds; the trophy needs the couch time, cut to whole"
 echo "seconds, at most the challenge time. Entry is the room's entry time, p99 the 99th"
-echo "percentile of the game step over the perfect run (targets: 50 ms and 1 ms)."
+echo "percentile of the game step over the perfect run (targets: 50 ms and 1 ms), both"
+echo "timed with the level played alone; Speed is game time over the bot's whole run time"
+echo "(planning, look-ahead and the game's steps) on that run."
 echo
-echo "| Level | Designed | Challenge | Couch | Trophy | Perfect | Coins | Deaths (couch/perfect) | Entry ms | Step p99 ms |"
-echo "|---|---|---|---|---|---|---|---|---|---|"
+echo "| Level | Designed | Challenge | Couch | Trophy | Perfect | Coins | Deaths (couch/perfect) | Entry ms | Step p99 ms | Speed |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
 for r in $(seq 11 60); do
   c="$runs/$r-couch.txt"
   p="$runs/$r-perfect.txt"
@@ -31,5 +33,8 @@ for r in $(seq 11 60); do
   fi
   [ "$ct" = "-" ] && ct="not finished ($(sed -n "s/.* why //p" "$c" | head -1))"
   [ "$pt" = "-" ] && pt="not finished ($(sed -n "s/.* why //p" "$p" | head -1))"
-  echo "| $name | $designed | ${chal:--} | $ct | $trophy | $pt | $(field "$p" coins) | $(field "$c" deaths)/$(field "$p" deaths) | $(field "$p" entry_ms) | $(field "$p" step_p99_ms) |"
+  # Timings from the run alone when there is one, else from the side-by-side run.
+  b="$runs/$r-bench.txt"
+  [ -f "$b" ] || b="$p"
+  echo "| $name | $designed | ${chal:--} | $ct | $trophy | $pt | $(field "$p" coins) | $(field "$c" deaths)/$(field "$p" deaths) | $(field "$b" entry_ms) | $(field "$b" step_p99_ms) | $(field "$b" speedup) |"
 done
