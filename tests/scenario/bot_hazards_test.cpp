@@ -9,11 +9,14 @@
 #include <string>
 
 #include "bot.hpp"
+#include "runtime/render/renderer.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
-bot::Result play(bot::Route route, bool look) {
+bot::Result play(bot::Route route, bool look, const std::string& picture = "") {
   bot::Options o;
+  o.picture = picture;
   o.room = 12;
   o.route = route;
   o.room_file = std::string(POBBEL_TEST_DATA) + "/rooms/rm_test_bot_hazards.txt";
@@ -32,13 +35,21 @@ TEST(BotHazards, TheCouchRouteLivesThroughTheCourse) {
 }
 
 TEST(BotHazards, ThePerfectRouteTakesEverythingAndWaitsForTheLane) {
-  const bot::Result r = play(bot::Route::perfect, true);
+  testsupport::TempDir dir("pobbel-bot-picture");
+  const std::string picture = (dir / "route.png").string();
+  const bot::Result r = play(bot::Route::perfect, true, picture);
   EXPECT_TRUE(r.finished) << r.why;
   EXPECT_EQ(r.deaths, 0);
   EXPECT_EQ(r.coins, r.coins_total);
   EXPECT_EQ(r.coins_total, 6);
   EXPECT_EQ(r.foods, 4);
   EXPECT_FALSE(r.waits.empty()) << "it waited somewhere for a hazard to pass";
+  // The picture of the route: the room at 4 units a pixel.
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(rt::render::read_png(picture, px, w, h));
+  EXPECT_EQ(w, 1280 / 4);
+  EXPECT_EQ(h, 640 / 4);
 }
 
 TEST(BotHazards, WithoutLookingAheadTheCourseKills) {

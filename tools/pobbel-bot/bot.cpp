@@ -18,6 +18,7 @@
 #include "engine/globals.hpp"
 #include "levels/room_data.hpp"
 #include "levels/rooms_install.hpp"
+#include "runtime/data_dir.hpp"
 #include "runtime/input/script.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/options.hpp"
@@ -957,6 +958,35 @@ void Player::run(long max_steps) {
   if (r_.finished && r_.furthest_left > 0) r_.furthest = r_.trail.empty() ? Point{} : r_.trail.back();
 }
 
+// room_map's drawing of the room at 4 units a pixel, made by the room_map
+// tool built beside this one; empty when there is none.
+std::string room_map_picture(const Options& o, const std::string& folder) {
+  std::string file = o.room_file;
+  if (file.empty())
+    file = rt::data_path("data/rooms/" + rt::rooms()[o.room].name + ".txt");
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "";
+  const std::filesystem::path tool = self.parent_path().parent_path() / "room_map" / "room_map";
+  if (!std::filesystem::exists(tool, ec) || !std::filesystem::exists(file, ec)) return "";
+  const std::string out = folder + "/room_map.png";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int devnull = open("/dev/null", O_WRONLY);
+    if (devnull >= 0) {
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+    }
+    execl(tool.c_str(), tool.c_str(), file.c_str(), out.c_str(), "--scale", "0.25",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return "";
+  return out;
+}
+
 }  // namespace
 
 const char* route_name(Route r) {
@@ -1109,7 +1139,8 @@ int play(const Options& o, Result& r, std::ostream& err) {
     p.run(cap);
     if (!o.picture.empty()) {
       std::string error;
-      if (!write_picture(o.picture, p.grid(), r, error)) err << "pobbel-bot: " << error << "\n";
+      const std::string base = room_map_picture(o, look.string());
+      if (!write_picture(o.picture, p.grid(), r, base, error)) err << "pobbel-bot: " << error << "\n";
     }
     if (o.bench) {
       // Entering the room anew, as a restart does.

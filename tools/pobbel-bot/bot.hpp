@@ -70,7 +70,10 @@ int play(const Options& o, Result& r, std::ostream& err);
 // The one line the tool prints.
 std::string summary_line(const Options& o, const Result& r);
 
-// Draws the room map with the route, waits and deaths over it.
-bool write_picture(const std::string& path, const Grid& g, const Result& r, std::string& error);
+// Draws the route, waits and deaths over the room: over `base` (a PNG of
+// the room at 4 units a pixel, room_map's drawing) when it reads, else over
+// the autoplayer's own map.
+bool write_picture(const std::string& path, const Grid& g, const Result& r,
+                   const std::string& base, std::string& error);
 
 }  // namespace bot

@@ -54,13 +54,25 @@ struct Canvas {
 
 }  // namespace
 
-bool write_picture(const std::string& path, const Grid& g, const Result& r, std::string& error) {
+bool write_picture(const std::string& path, const Grid& g, const Result& r,
+                   const std::string& base, std::string& error) {
   if (g.nx <= 0 || g.ny <= 0 || static_cast<double>(g.nx) * g.ny * kPx * kPx > 64e6) {
     error = "no picture of this room";
     return false;
   }
   Canvas c(g.nx * kPx, g.ny * kPx);
-  for (int i = 0; i < g.nx * g.ny; ++i) {
+  // Over room_map's drawing of the room when there is one (at 4 units a
+  // pixel, as here), else over the autoplayer's own map.
+  std::vector<std::uint8_t> under;
+  int uw = 0, uh = 0;
+  if (!base.empty() && rt::render::read_png(base, under, uw, uh)) {
+    for (int y = 0; y < std::min(uh, c.h); ++y)
+      for (int x = 0; x < std::min(uw, c.w); ++x)
+        for (int k = 0; k < 4; ++k)
+          c.px[(static_cast<std::size_t>(y) * c.w + x) * 4 + k] =
+              under[(static_cast<std::size_t>(y) * uw + x) * 4 + k];
+  }
+  for (int i = 0; i < g.nx * g.ny && under.empty(); ++i) {
     unsigned col = 0x6f9a55;
     if (g.cost[i] > 1.3f) col = 0x56803f;
     if (g.solid[i]) col = 0x23331c;
