@@ -842,7 +842,7 @@ void Player::decide() {
   // Look again when what the last look proved is running short.
   // The look-ahead has a budget: past it the bot plays on by its map alone.
   if (!child_ && o_.lookahead && r_.lookaheads < 2000 && mode_left_ <= 0 &&
-      step_ + 24 >= safe_until_ && danger_near())
+      step_ + 12 >= safe_until_ && danger_near())
     look_ahead();
   if (mode_left_ > 0) {
     --mode_left_;
