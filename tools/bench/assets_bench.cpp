@@ -78,12 +78,14 @@ void BM_LoadStartupAssets(benchmark::State& state) {
   auto fl = fonts();
   std::string dir = rt::render::font_system_dir();
   for (auto _ : state) {
-    std::vector<int> handles;
+    std::vector<int> handles, font_handles;
     for (const auto& f : files) handles.push_back(rt::render::texture_load(f));
-    for (const auto& f : fl)
-      benchmark::DoNotOptimize(rt::render::font_load(dir + "/" + f.file, f.size));
+    for (const auto& f : fl) font_handles.push_back(rt::render::font_load(dir + "/" + f.file, f.size));
+    benchmark::DoNotOptimize(font_handles.data());
+    // Each round frees what it made, so memory stays flat.
     state.PauseTiming();
     for (int h : handles) rt::render::texture_free(h);
+    for (int h : font_handles) rt::render::font_free(h);
     state.ResumeTiming();
   }
   state.counters["textures"] = double(files.size());

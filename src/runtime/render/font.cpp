@@ -23,7 +23,7 @@ struct Font {
   std::string name;
   int size = 0;
   int atlas_w = 0, atlas_h = 0;
-  std::vector<uint8_t> rgba;
+  std::vector<uint8_t> alpha;  // the atlas, one byte a texel
   stbtt_bakedchar chars[kCount];
   float ascent = 0, line_height = 0;
   int tex = -1;  // made on first draw, so fonts load before the window
@@ -152,11 +152,7 @@ int font_load(const std::string& path, int pixel_size) {
     alpha.assign(static_cast<size_t>(side) * side, 0);
   }
   f.atlas_w = f.atlas_h = side;
-  f.rgba.resize(alpha.size() * 4);
-  for (size_t i = 0; i < alpha.size(); ++i) {
-    f.rgba[i * 4 + 0] = f.rgba[i * 4 + 1] = f.rgba[i * 4 + 2] = 255;
-    f.rgba[i * 4 + 3] = alpha[i];
-  }
+  f.alpha = std::move(alpha);
   int asc = 0, desc = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
   float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixel_size));
@@ -164,6 +160,13 @@ int font_load(const std::string& path, int pixel_size) {
   f.line_height = std::round((asc - desc + gap) * scale);
   fonts().push_back(std::move(f));
   return static_cast<int>(fonts().size()) - 1;
+}
+
+void font_free(int font) {
+  Font* f = live(font);
+  if (!f) return;
+  if (f->tex >= 0) texture_free(f->tex);
+  *f = Font{};
 }
 
 bool font_exists(int font) { return live(font) != nullptr; }
@@ -229,7 +232,7 @@ void text_draw(int font, double x, double y, std::string_view text, const TextSt
   if (!f || !gl_active()) return;
   if (f->tex < 0 || !texture_exists(f->tex))
   {
-    f->tex = texture_from_pixels(f->rgba.data(), f->atlas_w, f->atlas_h);
+    f->tex = texture_from_alpha(f->alpha.data(), f->atlas_w, f->atlas_h);
     texture_set_always_smooth(f->tex, true);
   }
   std::vector<std::string> lines = text_lines(font, text, st.width);

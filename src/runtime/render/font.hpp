@@ -14,6 +14,8 @@ namespace rt::render {
 // reported once and gives -1; text in font -1 is measured as empty and
 // drawn as nothing (but still recorded).
 int font_load(const std::string& path, int pixel_size);
+// Frees the font and its atlas; the handle is not used again.
+void font_free(int font);
 bool font_exists(int font);
 int font_pixel_size(int font);
 // The DejaVu folder the game's fonts come from ("" when absent).

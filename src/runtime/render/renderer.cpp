@@ -30,6 +30,7 @@ struct Texture {
   bool white = false;           // stands in for a missing file
   int target = -1;              // the render target it shows, or -1
   bool smooth = false;          // always filtered (font atlases)
+  bool volatile_gl = false;     // lives in GL only: gone with the context
   std::vector<uint8_t> pixels;  // kept to rebuild after a lost context
 };
 
@@ -897,6 +898,8 @@ void release_gl_objects() {
   for (Texture& t : s.textures) {
     if (t.id) glDeleteTextures(1, &t.id);
     t.id = 0;
+    // Nothing to rebuild it from: its owner makes it again.
+    if (t.volatile_gl) t = Texture{};
   }
   for (Target& t : s.targets) {
     if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
@@ -1523,6 +1526,27 @@ int texture_from_pixels(const uint8_t* rgba, int w, int h) {
   t.w = std::max(1, w), t.h = std::max(1, h);
   t.pixels.assign(rgba, rgba + static_cast<size_t>(t.w) * t.h * 4);
   if (gl_active()) upload_texture(t);
+  s.textures.push_back(std::move(t));
+  return static_cast<int>(s.textures.size()) - 1;
+}
+
+int texture_from_alpha(const uint8_t* alpha, int w, int h) {
+  flush_models();
+  State& s = S();
+  if (!gl_active()) return -1;
+  Texture t;
+  t.alive = true;
+  t.volatile_gl = true;
+  t.w = std::max(1, w), t.h = std::max(1, h);
+  glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // One byte a texel, read as white with that alpha.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.w, t.h, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
+  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  for (GLuint& c : s.gl.tex) c = ~0u;
   s.textures.push_back(std::move(t));
   return static_cast<int>(s.textures.size()) - 1;
 }

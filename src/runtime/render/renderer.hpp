@@ -122,6 +122,10 @@ void texture_set_interpolation(bool on);
 int texture_load(const std::string& path);
 // A texture from RGBA pixels, rows from the top.
 int texture_from_pixels(const uint8_t* rgba, int w, int h);
+// A white texture with this alpha, one byte a texel, kept in GL alone (no
+// copy here): -1 without a GL context, and gone when the context goes, so
+// its owner makes it again (font atlases).
+int texture_from_alpha(const uint8_t* alpha, int w, int h);
 void texture_free(int tex);
 // Filtered whatever the interpolation switch says (font atlases).
 void texture_set_always_smooth(int tex, bool on);

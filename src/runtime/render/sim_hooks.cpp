@@ -4,13 +4,23 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "runtime/loop.hpp"
 #include "runtime/render/renderer.hpp"
 
 namespace rt {
 
+namespace {
+// A drawn step ends as the game's present would end it: the GL works off
+// what was asked of it, instead of queueing frame after frame.
+void finish_frames() {
+  if (!loop_hooks().end_frame) loop_hooks().end_frame = [] { render::finish(); };
+}
+}  // namespace
+
 bool sim_screenshots_begin(int width, int height) {
   if (render::gl_active()) {
     render::window_resize(width, height);
+    finish_frames();
     return true;
   }
   // No display needed: SDL's offscreen driver renders on Mesa.
@@ -24,6 +34,7 @@ bool sim_screenshots_begin(int width, int height) {
     std::fprintf(stderr, "pobbel-sim: %s\n", error.c_str());
     return false;
   }
+  finish_frames();
   return true;
 }
 
