@@ -31,7 +31,8 @@ struct Texture {
   int target = -1;              // the render target it shows, or -1
   bool smooth = false;          // always filtered (font atlases)
   bool volatile_gl = false;     // lives in GL only: gone with the context
-  std::vector<uint8_t> pixels;  // kept to rebuild after a lost context
+  std::string path;             // read again from here after a lost context
+  std::vector<uint8_t> pixels;  // until the GL has them (or to rebuild from)
 };
 
 struct Target {
@@ -621,10 +622,23 @@ void upload_texture(Texture& t) {
   if (!t.id) glGenTextures(1, &t.id);
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // A texture from a file keeps no copy here once the GL has it: it is read
+  // again if a lost context needs it.
+  if (t.pixels.empty() && !t.path.empty()) {
+    int w = 0, h = 0, n = 0;
+    if (uint8_t* data = stbi_load(t.path.c_str(), &w, &h, &n, 4)) {
+      if (w == t.w && h == t.h) t.pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
+      stbi_image_free(data);
+    }
+  }
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.w, t.h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                t.pixels.empty() ? nullptr : t.pixels.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
   for (GLuint& c : S().gl.tex) c = ~0u;
+  if (!t.path.empty()) {
+    t.pixels.clear();
+    t.pixels.shrink_to_fit();
+  }
 }
 
 Texture* live_texture(int tex) {
@@ -1510,6 +1524,7 @@ int texture_load(const std::string& path) {
     t.white = true;
   } else {
     t.w = w, t.h = h;
+    t.path = path;
     t.pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
     stbi_image_free(data);
     if (gl_active()) upload_texture(t);
