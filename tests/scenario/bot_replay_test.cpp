@@ -77,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(Levels, BotReplay,
                          ::testing::Values(Case{11, bot::Route::couch}, Case{12, bot::Route::couch},
                                            Case{18, bot::Route::perfect},
                                            Case{17, bot::Route::couch},
-                                           Case{40, bot::Route::perfect}),
+                                           Case{40, bot::Route::perfect},
+                                           // Level 2 hides fact 5: its card opens on the way.
+                                           Case{13, bot::Route::scroll}),
                          [](const auto& info) {
                            return "room" + std::to_string(info.param.room) + "_" +
                                   bot::route_name(info.param.route);

@@ -1,6 +1,8 @@
 #include "bot.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -707,16 +709,29 @@ std::vector<Outcome> Player::simulate(const std::vector<Try>& tries, int horizon
     close(fds[1]);
     kids[i] = {pid, fds[0]};
   }
+  // A copy that has not answered in a few seconds is stuck: it is stopped
+  // and counts as a death, so the bot never hangs on one.
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
   for (std::size_t i = 0; i < tries.size(); ++i) {
     if (kids[i].first < 0) {
       out[i].died_at = 0;  // no copy: count it as lost
       continue;
     }
-    const ssize_t got = read(kids[i].second, &out[i], sizeof(Outcome));
+    ssize_t got = -1;
+    pollfd pf{kids[i].second, POLLIN, 0};
+    const int wait_ms = std::max(
+        0, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                deadline - Clock::now())
+                                .count()));
+    if (poll(&pf, 1, wait_ms) > 0) got = read(kids[i].second, &out[i], sizeof(Outcome));
     close(kids[i].second);
+    if (got != static_cast<ssize_t>(sizeof(Outcome))) {
+      kill(kids[i].first, SIGKILL);
+      out[i] = Outcome{};
+      out[i].died_at = 0;
+    }
     int status = 0;
     waitpid(kids[i].first, &status, 0);
-    if (got != static_cast<ssize_t>(sizeof(Outcome))) out[i].died_at = 0;
   }
   r_.lookaheads += static_cast<long>(tries.size());
   if (std::getenv("POBBEL_BOT_DEBUG")) {
