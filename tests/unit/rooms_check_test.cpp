@@ -85,7 +85,7 @@ TEST(RoomsCheck, GatePairsAndTheirOrder) {
   ASSERT_TRUE(check_text(good).empty());
   // Two switches of id 4 and no gate of it.
   auto e =
-      check_text(replace(good, "obj_gate 256 544 : gate_id=4", "obj_switch 256 544 : gate_id=4"));
+      check_text(replace(good, "obj_gate 272 864 angle=90 : gate_id=4", "obj_switch 272 864 : gate_id=4"));
   EXPECT_TRUE(has(e, "gate id 4 stands on 2 switches and 0 gates"));
   e = check_text(replace(good, "gate_id=3", "gate_id=2"));
   EXPECT_TRUE(has(e, "switch and gate ids in placement order must be 4 3 1 2 1 2 4 3"));
