@@ -28,7 +28,12 @@ RT_TYPE(obj_player, rt::Entity,
                     rt::field("prev_x", &obj_player::prev_x),
                     rt::field("prev_y", &obj_player::prev_y),
                     rt::field("dont_move_timer", &obj_player::dont_move_timer)},
-         .body = &kDogBody});
+         .body = &kDogBody,
+         .shown = {rt::shown_field("food", &obj_player::food),
+                   rt::shown_field("water_ripple", &obj_player::water_ripple),
+                   rt::shown_field("bush_sound_can_play", &obj_player::bush_sound_can_play),
+                   rt::shown_field("radioL", &obj_player::radioL),
+                   rt::shown_field("radioP", &obj_player::radioP)}});
 
 namespace {
 rt::phys::World& phys() {

@@ -26,7 +26,22 @@
 namespace r = rt::render;
 
 // Last in the draw pass: it replaces the camera's projection for the rest of it.
-RT_TYPE(obj_hud, obj_par_contr, {.depth = -100000});
+RT_TYPE(obj_hud, obj_par_contr,
+        {.depth = -100000,
+         .shown = {rt::shown_field("collected_scale", &obj_hud::collected_scale),
+                   rt::shown_field("time_played", &obj_hud::time_played),
+                   rt::shown_field("level", &obj_hud::level),
+                   rt::shown_field("txt_tl", &obj_hud::txt_tl),
+                   rt::shown_field("txt_tr", &obj_hud::txt_tr),
+                   rt::shown_field("txt_bl", &obj_hud::txt_bl),
+                   rt::shown_field("txt_br", &obj_hud::txt_br),
+                   rt::shown_field("str_cheat_mode", &obj_hud::str_cheat_mode),
+                   rt::shown_field("clock_steps", &obj_hud::clock_steps),
+                   rt::shown_field("trailer_text_step", &obj_hud::trailer_text_step),
+                   rt::shown_field("current_logo", &obj_hud::current_logo),
+                   rt::shown_field("fade", &obj_hud::fade),
+                   rt::shown_field("fade_in", &obj_hud::fade_in),
+                   rt::shown_field("str_trailer_info", &obj_hud::str_trailer_info)}});
 
 namespace {
 

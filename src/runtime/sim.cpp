@@ -33,6 +33,23 @@ void print_fields(std::ostream& out, const Entity& e, const TypeInfo* t) {
   for (const Field& f : t->fields) out << " " << f.name << "=" << f.get(e);
 }
 
+void print_shown(std::ostream& out, const Entity& e, const TypeInfo* t) {
+  if (!t) return;
+  print_shown(out, e, t->parent);
+  for (const Field& f : t->shown) out << " " << f.name << "=" << f.get(e);
+}
+
+// The runtime's own fields (scales, turn, speeds, frame timers, ...) where
+// they differ from a new instance's; position, depth and visibility lead the line.
+void print_base(std::ostream& out, const Entity& e) {
+  static const Entity fresh;
+  for (const Field& f : base_fields()) {
+    if (f.name == "x" || f.name == "y" || f.name == "depth" || f.name == "visible") continue;
+    const std::string v = f.get(e);
+    if (v != f.get(fresh)) out << " " << f.name << "=" << v;
+  }
+}
+
 }  // namespace
 
 bool sim_parse_args(const std::vector<std::string>& args, SimOptions& o, std::string& error) {
@@ -128,6 +145,8 @@ void print_instances(std::ostream& out, const std::string& type_filter) {
     out << e->type_name() << " " << e->id << " " << format_number(e->x) << " "
         << format_number(e->y) << " " << format_number(e->depth) << " " << (e->visible ? 1 : 0);
     print_fields(out, *e, e->object_index);
+    print_shown(out, *e, e->object_index);
+    print_base(out, *e);
     if (!e->active()) out << " deactivated=1";
     out << "\n";
   }

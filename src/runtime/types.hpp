@@ -97,6 +97,36 @@ Field field(std::string name, M C::*member) {
   return f;
 }
 
+namespace detail {
+template <class M>
+std::string show_value(const M& m) {
+  if constexpr (std::is_same_v<M, std::string>) {
+    return quote(m);
+  } else if constexpr (std::is_same_v<M, bool>) {
+    return m ? "1" : "0";
+  } else if constexpr (std::is_arithmetic_v<M>) {
+    return format_number(static_cast<double>(m));
+  } else {
+    // A fixed array of any of these: [a,b,c].
+    std::string s = "[";
+    for (std::size_t i = 0; i < m.size(); ++i) s += (i ? "," : "") + show_value(m[i]);
+    return s + "]";
+  }
+}
+}  // namespace detail
+
+// A field that `--print instances` shows but room data may not set: the
+// rest of what an instance holds (numbers, texts, flags and arrays of them).
+template <class C, class M>
+Field shown_field(std::string name, M C::*member) {
+  static_assert(std::is_base_of_v<Entity, C>, "fields belong to entity types");
+  Field f;
+  f.name = std::move(name);
+  f.set = [](Entity&, const FieldValue&) { return false; };
+  f.get = [member](const Entity& e) { return detail::show_value(static_cast<const C&>(e).*member); };
+  return f;
+}
+
 // Which handlers a type (or one of its parents) defines, one bit per handler.
 enum Handler : int {
   h_begin_step,
@@ -121,6 +151,8 @@ struct TypeSpec {
   double depth = 0;
   bool persistent = false;
   bool visible = true;
+  // Printed after the settable fields; never set from room data.
+  std::vector<Field> shown = {};
 };
 
 struct TypeInfo {
@@ -129,6 +161,7 @@ struct TypeInfo {
   Mask mask;
   const phys::BodyDesc* body = nullptr;
   std::vector<Field> fields;  // this type's own; lookups walk up the parents
+  std::vector<Field> shown;   // printed only, this type's own
   double depth = 0;
   bool persistent = false;
   bool visible = true;
@@ -207,6 +240,7 @@ bool register_type(const char* name, TypeSpec desc = {}) {
   info.mask = desc.mask;
   info.body = desc.body;
   info.fields = std::move(desc.fields);
+  info.shown = std::move(desc.shown);
   info.depth = desc.depth;
   info.persistent = desc.persistent;
   info.visible = desc.visible;

@@ -143,6 +143,29 @@ TEST_F(CardsTest, AndroidBackKeyPausesAndArrowsWalk) {
   }
 }
 
+// `--print instances` shows all the controller holds, not only what room
+// data may set: the open card, its highlight, the camera, the level's foods
+// and the frame timers that run.
+TEST_F(CardsTest, PrintedInstancesCarryEveryField) {
+  rt::SimOptions o;
+  std::string error;
+  ASSERT_TRUE(rt::sim_parse_args({"--save-dir", dir_.string(), "--room", std::to_string(kLevelRoom),
+                                  "--profile", "1", "--steps", "5", "--print",
+                                  "instances=obj_controller", "--print", "instances=obj_player"},
+                                 o, error))
+      << error;
+  std::ostringstream out, err;
+  ASSERT_EQ(rt::sim_run(o, out, err), 0) << err.str();
+  const std::string text = out.str();
+  for (const char* field :
+       {" pause_type=3 ", " selected_btn=1 ", " level_food=[0,0,0,0] ", " level=1 ",
+        " run_finished=0 ", " trailer_rooms=[48,27,42,59,23,33,16,47,10] ", " alarm[6]=1",
+        " food=[0,0,0,0] ", " water_ripple=0 "})
+    EXPECT_NE(text.find(field), std::string::npos) << field << "\n" << text;
+  EXPECT_NE(text.find(" fov_h="), std::string::npos) << text;
+  EXPECT_EQ(text.find(" alarm[2]="), std::string::npos) << "a timer that does not run is left out";
+}
+
 // Back from the level select leads to the profile select; from the
 // settings room to the level select.
 TEST_F(CardsTest, MenuRoomsLeadBack) {
