@@ -200,7 +200,13 @@ UV front_fender_uv(int edge) {  // 0 inner edge, 1 crest, 2 outer edge
 UV rear_fender_uv(int edge) {  // 0 inner edge, 1 crest, 2 skirt edge
   return [edge](Pt& q) {
     q.v = clamp(0.011 + (-16.2 - q.p.x) / 15.7 * 0.362, 0.011, 0.373);
-    q.u = edge == 0 ? 0.866 : edge == 1 ? 0.926 : 0.968;
+    // Each edge line runs across its band of the atlas from its front end
+    // to its back end: inner edge, crest, skirt edge.
+    const double front = edge == 0 ? -16.2 : edge == 1 ? -17.8 : -19.6;
+    const double back = edge == 0 ? -31.8 : edge == 1 ? -31.9 : -31.3;
+    const double lo = edge == 0 ? 0.860 : edge == 1 ? 0.909 : 0.951;
+    const double hi = edge == 0 ? 0.872 : edge == 1 ? 0.943 : 0.9852;
+    q.u = lo + (hi - lo) * clamp((front - q.p.x) / (front - back), 0, 1);
   };
 }
 void interior_floor_uv(Pt& q) {
@@ -272,10 +278,12 @@ void hood(Builder& b) {
          H(s, 34, 0, 15.5)},
         ref);
   }
+  // The top faces up everywhere; by the bevels' inside point its steep
+  // triangle at the windshield foot would turn inward.
   b.polygon({H(1, 12.5, 5, 19.5), H(1, 10, 11, 17), H(1, 13, 11, 17), H(1, 25, 7.5, 17),
              H(1, 32.5, 2, 17), H(1, 33, 0, 17), H(-1, 32.5, 2, 17), H(-1, 25, 7.5, 17),
              H(-1, 13, 11, 17), H(-1, 10, 11, 17), H(-1, 12.5, 5, 19.5)},
-            2, ref);
+            2, Vec3{20, 0, -1000});
 }
 
 void grille_and_nose(Builder& b) {
