@@ -75,13 +75,16 @@ void screen_check(Self& self, double from_step, bool* surface) {
     height = 480;
   }
   if (surface) *surface = on;
-  global.width = std::max(1.0, std::round(width));
-  global.height = std::max(1.0, std::round(height));
+  // The logical screen keeps its fraction (its aspect is the window's); the
+  // pictures it is drawn into are whole pixels.
+  global.width = std::max(1.0, width);
+  global.height = std::max(1.0, height);
+  const int pw = std::max(1, static_cast<int>(std::lround(global.width)));
+  const int ph = std::max(1, static_cast<int>(std::lround(global.height)));
   rt::input::set_overlay_size(global.width, global.height);
-  rt::render::set_screen_size(static_cast<int>(global.width), static_cast<int>(global.height));
+  rt::render::set_screen_size(pw, ph);
   rt::render::world_image_enable(on);
-  if (on)
-    rt::render::world_image_resize(static_cast<int>(global.width), static_cast<int>(global.height));
+  if (on) rt::render::world_image_resize(pw, ph);
   global.s = std::min(global.width, global.height) / 720;
   global.ratio = global.width / global.height;
   if constexpr (requires { self.screen_was_resized; }) {

@@ -95,7 +95,9 @@ void scr_close_savefile(double write) {
   if (!doc) return;
   if (rt::num_flag(write)) {
     // A failed write keeps the old file and is reported by the file layer.
-    if (!global.current_file.empty()) {
+    // Before a profile is chosen there is no profile file to write.
+    if (!global.current_file.empty() &&
+        global.current_file != save_profile_file_name(profile_none)) {
       rt::files::write_queued(global.current_file, rt::files::base64_encode(doc->to_text()));
     }
     global.current_file.clear();

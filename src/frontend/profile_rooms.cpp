@@ -2,6 +2,7 @@
 
 #include "core/controller.hpp"
 #include "engine/android_extension.hpp"
+#include "engine/audio_layer.hpp"
 #include "engine/globals.hpp"
 #include "engine/render_state.hpp"
 #include "presentation/hud.hpp"
@@ -117,6 +118,7 @@ void obj_profile_select::draw() {
 void obj_profile_select::room_end() {
   free_models();
   global.hadge = 0;
+  audio_stop_sound_2(snd_company);
 }
 
 void obj_profile_select_text::room_start() {

@@ -11,6 +11,7 @@
 
 #include "core/controller.hpp"
 #include "core/player.hpp"
+#include "engine/audio_layer.hpp"
 #include "engine/globals.hpp"
 #include "engine/save_store.hpp"
 #include "frontend/front_rooms.hpp"
@@ -19,6 +20,7 @@
 #include "frontend/menu_objects.hpp"
 #include "frontend/player_actions.hpp"
 #include "frontend/profile_rooms.hpp"
+#include "runtime/audio/audio.hpp"
 #include "runtime/files/files.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/physics/physics.hpp"
@@ -100,6 +102,18 @@ class ProfileRooms : public ::testing::Test {
   fs::path dir_;
   obj_player* dog_ = nullptr;
 };
+
+// The maker's jingle ends with the profile select, however far it got.
+TEST_F(ProfileRooms, LeavingTheProfileSelectStopsTheMakersJingle) {
+  rt::audio::init();
+  enter(rm_profile_select);
+  audio_play_sound_2(snd_company, 1, false);
+  ASSERT_TRUE(audio_is_playing_2(snd_company));
+  rt::room_goto(rm_level_select);
+  rt::apply_pending();
+  EXPECT_FALSE(audio_is_playing_2(snd_company));
+  rt::audio::stop_all();
+}
 
 TEST_F(ProfileRooms, PortalsReadTheirFilesAndEmptyOnesShowEmpty) {
   put(save_profile_file_name(2), "LevelsComplete", "1", 1);

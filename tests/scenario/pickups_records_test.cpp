@@ -172,6 +172,19 @@ TEST_F(Pickups, ANegativeStoredBestTimeIsReplaced) {
   }
 }
 
+// A run in a level before any profile is chosen (pobbel-sim --room N)
+// records nothing: no file for profile 0 appears.
+TEST_F(Pickups, WithoutAProfileNothingIsWritten) {
+  global.user = profile_none;
+  rt::instance_create<obj_coin>(100, 100);
+  auto* couch = rt::instance_create<obj_couch>(200, 200);
+  couch->level = 3;
+  step_at(100, 100);
+  step_at(200, 200);
+  EXPECT_EQ(global.coins_level, 1);
+  EXPECT_FALSE(fs::exists(dir_ / save_profile_file_name(profile_none)));
+}
+
 struct CouchCase {
   const char* name;
   double level;

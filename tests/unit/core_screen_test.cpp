@@ -66,6 +66,18 @@ TEST_F(ScreenTest, WindowSizesGiveTheLogicalScreen) {
   }
 }
 
+// A window whose short side is scaled up to 480 keeps the fraction of the
+// long one: the aspect is the window's own.
+TEST_F(ScreenTest, TheLogicalScreenKeepsItsFraction) {
+  obj_controller c;
+  rt::input::set_window_size(1000, 477);
+  scr_screen_size(c, 0);
+  EXPECT_NEAR(global.width, 1000.0 / 477 * 480, 1e-9);
+  EXPECT_EQ(global.height, 480);
+  EXPECT_NEAR(global.ratio, 1000.0 / 477, 1e-9);
+  EXPECT_NEAR(global.s, 480.0 / 720, 1e-9);
+}
+
 TEST_F(ScreenTest, MacOsKeepsTheOffScreenImage) {
   rt::platform().kind = rt::PlatformKind::macos;
   obj_controller c;

@@ -288,7 +288,7 @@ void open_context(ALCdevice* dev, const ALCint* attrs) {
     m.device = nullptr;
     return;
   }
-  alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
+  alDistanceModel(AL_LINEAR_DISTANCE);
   alDopplerFactor(0);
   for (Voice& v : m.voices) alGenSources(1, &v.source);
   // Sounds loaded before the device came get their buffers now.
