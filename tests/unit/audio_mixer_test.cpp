@@ -123,6 +123,10 @@ TEST_F(Mixer, PositionalSoundsFallOffLinearlyAndClamp) {
   }
 }
 
+TEST_F(Mixer, TheFalloffIsTheLinearOneThatIsNotClamped) {
+  EXPECT_FALSE(falloff_clamped());
+}
+
 TEST_F(Mixer, RightOnScreenIsTheRightChannel) {
   Sound s = load("snd_fire", (dir / "tone.wav").string(), true);
   Instance i = play_at(s, 160, 100, 32, 0, 300, 1, 1, true);

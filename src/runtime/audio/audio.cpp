@@ -507,6 +507,10 @@ void resume_all() {
   for (Voice& v : M().voices)
     if (v.busy) resume_voice(v);
 }
+bool falloff_clamped() {
+  return live() && alGetInteger(AL_DISTANCE_MODEL) == AL_LINEAR_DISTANCE_CLAMPED;
+}
+
 void stop_all() {
   for (Voice& v : M().voices)
     if (v.busy) release(v);

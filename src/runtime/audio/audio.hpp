@@ -67,6 +67,9 @@ void resume_instance(Instance i);
 void pause_all();
 void resume_all();
 void stop_all();
+// Whether positional sounds use the clamped linear falloff (false: the
+// plain linear one the game asks for; also false without a device).
+bool falloff_clamped();
 
 void set_listener_position(double x, double y, double z);
 void set_listener_orientation(double at_x, double at_y, double at_z, double up_x, double up_y,
