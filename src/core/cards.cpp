@@ -24,51 +24,25 @@
 
 namespace {
 
-bool is_android() {
-  return rt::platform().kind == rt::PlatformKind::android;
-}
-
 bool any_released(std::initializer_list<int> keys) {
   for (int k : keys)
     if (keyboard_check_released_2(-1, k)) return true;
   return false;
 }
-bool any_pressed(std::initializer_list<int> keys) {
-  for (int k : keys)
-    if (keyboard_check_pressed_2(-1, k)) return true;
-  return false;
-}
 
 // The steering keys double as the selection keys.
-bool up_released() {
-  return is_android() ? any_released({38, 51, 152}) : any_released({38, 87, 104});
-}
-bool down_released() {
-  return is_android() ? any_released({40, 47, 146}) : any_released({40, 83, 98});
-}
 bool up_or_down_pressed() {
-  return is_android() ? any_pressed({38, 51, 152, 40, 47, 146})
-                      : any_pressed({38, 87, 104, 40, 83, 98});
+  return keys_pressed(keys_up) || keys_pressed(keys_down);
 }
 bool back_released() {
-  return is_android() ? any_released({67, 8, 111}) : any_released({8, 27});
+  return rt::platform_is_android() ? any_released({67, 8, 111}) : any_released({8, 27});
 }
 // Space or Enter among the pause keys.
 bool pause_space_enter_released() {
-  return is_android() ? any_released({62, 66}) : any_released({32, 13});
+  return rt::platform_is_android() ? any_released({62, 66}) : any_released({32, 13});
 }
 bool pause_other_released() {
-  return is_android() ? any_released({44, 41, 121, 77}) : any_released({80, 77, 19});
-}
-
-bool pointer_button_pressed() {
-  return rt::input::pointer_pressed(0) || rt::input::mouse_pressed(rt::input::mb_right);
-}
-bool pointer_button_held() {
-  return rt::input::pointer_held(0) || rt::input::mouse_held(rt::input::mb_right);
-}
-bool pointer_button_released() {
-  return rt::input::pointer_released(0) || rt::input::mouse_released(rt::input::mb_right);
+  return rt::platform_is_android() ? any_released({44, 41, 121, 77}) : any_released({80, 77, 19});
 }
 
 // Calls a user event on every instance of a type the world entities define.
@@ -218,7 +192,7 @@ void scr_go_back(double confirm) {
       room_restart_2();
   } else if (t == pause_language_prompt) {
     global.is_spanish = sel == 1 ? lang_english : lang_spanish;
-    if (is_android()) android_set_language(global.is_spanish);
+    if (rt::platform_is_android()) android_set_language(global.is_spanish);
     core_services().load_random_facts();
     scr_open_savefile(save_shared_file);
     ini_write_real2("Misc", "lang", global.is_spanish);
@@ -307,7 +281,7 @@ void control_keys(obj_controller& c) {
     }
     if (global.display_fact != 0 &&
         (gamepad_button_check_released_2(slot, global.gp_face1_2[slot]) ||
-         (is_android() && gamepad_button_check_released_2(slot, gamepad_ids::gp_alt_confirm)))) {
+         (rt::platform_is_android() && gamepad_button_check_released_2(slot, gamepad_ids::gp_alt_confirm)))) {
       global.gp = slot;
       close_fact();
       return;
@@ -401,14 +375,14 @@ bool scr_card_controls(obj_controller& c) {
     c.mouse_was_reset = 0;
     return false;
   }
-  if (pointer_button_pressed()) c.mouse_was_reset = 1;
+  if (pointer0_pressed()) c.mouse_was_reset = 1;
   if (up_or_down_pressed() && c.can_control_pause == 0) {
     global.gp = gp_keyboard;
     c.can_control_pause = 1;
   }
   const bool walkable = global.display_restart == 1 || global.display_exit == 1;
   if (walkable && c.can_control_pause == 1) {
-    int dir = down_released() ? 1 : up_released() ? -1 : 0;
+    int dir = keys_released(keys_down) ? 1 : keys_released(keys_up) ? -1 : 0;
     if (dir != 0) {
       global.gp = gp_keyboard;
       move_selection(c, dir);
@@ -417,14 +391,14 @@ bool scr_card_controls(obj_controller& c) {
   }
   const double px = rt::input::pointer_gui_x(0), py = rt::input::pointer_gui_y(0);
   const bool confirm_key = scr_check_menu_button_keys();
-  if (c.mouse_was_reset == 1 && pointer_button_held()) {
+  if (c.mouse_was_reset == 1 && pointer0_held()) {
     global.gp = gp_pointer;
     double b = card_button_at(px, py);
     if (b != c.selected_btn) scr_play_menu_select_sound();
     c.selected_btn = b;
     global.show_pause_button = 1;
   } else if ((confirm_key && (c.selected_btn > 0 || global.is_spanish != lang_unset)) ||
-             (c.mouse_was_reset == 1 && pointer_button_released() && card_button_at(px, py) != 0)) {
+             (c.mouse_was_reset == 1 && pointer0_released() && card_button_at(px, py) != 0)) {
     global.gp = gp_keyboard;
     scr_go_back(1);
     c.pause_type = pause_menu;
@@ -454,7 +428,7 @@ void scr_lost_devices(obj_controller& c) {
     open_message("Gamepad Disconnect", "Controlador Desconectado", "A gamepad was disconnected.",
                  "Se desconect\xc3\xb3 un gamepad.");
   }
-  if (is_android()) {
+  if (rt::platform_is_android()) {
     const double now = android_keyboard() ? 1 : 0;
     if (global.show_pause_button == 0 && global.keyboard_connected == 1 && now == 0) {
       global.keyboard_connected = 0;

@@ -94,13 +94,15 @@ RT_TYPE(obj_game_startup, rt::Entity);
 
 namespace {
 
-bool is_android() {
-  return rt::platform().kind == rt::PlatformKind::android;
-}
-
 // A stored number clamped to lo..hi and taken to the nearest whole number.
 double clamp_round(double v, double lo, double hi) {
   return std::round(std::clamp(v, lo, hi));
+}
+
+void set_default_services(CoreServices& s) {
+  s.window_fullscreen = [] { return rt::render::window_fullscreen(); };
+  s.set_window_fullscreen = [](bool on) { rt::render::window_set_fullscreen(on); };
+  s.load_random_facts = [] { global.facts_list.fill(""); };
 }
 
 }  // namespace
@@ -108,9 +110,7 @@ double clamp_round(double v, double lo, double hi) {
 CoreServices& core_services() {
   static CoreServices s = [] {
     CoreServices d;
-    d.window_fullscreen = [] { return rt::render::window_fullscreen(); };
-    d.set_window_fullscreen = [](bool on) { rt::render::window_set_fullscreen(on); };
-    d.load_random_facts = [] { global.facts_list.fill(""); };
+    set_default_services(d);
     return d;
   }();
   return s;
@@ -118,10 +118,7 @@ CoreServices& core_services() {
 
 void core_services_reset() {
   rt::render::window_set_fullscreen(false);
-  CoreServices& s = core_services();
-  s.window_fullscreen = [] { return rt::render::window_fullscreen(); };
-  s.set_window_fullscreen = [](bool on) { rt::render::window_set_fullscreen(on); };
-  s.load_random_facts = [] { global.facts_list.fill(""); };
+  set_default_services(core_services());
 }
 
 obj_controller* controller() {
@@ -138,7 +135,7 @@ void obj_controller::create() {
   global.overscan_h = 0;
   mouse_was_reset = 0;
   skip_keys = 0;
-  if (is_android()) global.keyboard_connected = android_keyboard() ? 1 : 0;
+  if (rt::platform_is_android()) global.keyboard_connected = android_keyboard() ? 1 : 0;
   global.touch_or_mouse_was_used = pointer_kind_none;
   global.is_beach = 0;
   global.is_snowy = 0;
@@ -197,7 +194,7 @@ void obj_controller::game_start() {
   global.touch_joystick_setting = 1;
   global.touch_joystick_fade = 0;
 
-  if (is_android()) {
+  if (rt::platform_is_android()) {
     android_has_touch = android_touch_screen() ? 1 : 0;
     device_store_android_has_touch(android_has_touch);
   }
@@ -252,7 +249,7 @@ void obj_controller::game_start() {
   global.show_pause_button = bool_2(ini_read_real("Misc", "show_pause_button", 0)) ? 1 : 0;
   global.is_spanish = clamp_round(ini_read_real("Misc", "lang", lang_unset), -1, 1);
   scr_close_savefile(0);
-  if (is_android()) android_set_language(global.is_spanish);
+  if (rt::platform_is_android()) android_set_language(global.is_spanish);
   if (global.is_spanish == lang_unset) {
     // Up at once: room 0 has no physics world to pause.
     global.pause = 1;
@@ -356,7 +353,7 @@ void room_goto_2(int room) {
 
 void room_restart_2() {
   rt::instance_activate_all();
-  if (is_android()) {
+  if (rt::platform_is_android()) {
     global.new_room = rt::room();
     rt::room_goto(rm_stats);
   } else {
@@ -483,7 +480,7 @@ void obj_controller::alarm_9() {
 void obj_controller::begin_step() {
   global.odd_step = 1 - global.odd_step;
   if (global.odd_step == 1) {
-    if (is_android()) {
+    if (rt::platform_is_android()) {
       android_has_touch = android_touch_screen() ? 1 : 0;
       device_store_android_has_touch(android_has_touch);
       global.touch_or_mouse_was_used = android_touch_or_mouse();
@@ -546,7 +543,7 @@ void obj_controller::end_step() {
 // ---- step -----------------------------------------------------------------------
 
 void obj_controller::step() {
-  if (is_android() && global.odd_step == 0 && android_mouse_was_moved())
+  if (rt::platform_is_android() && global.odd_step == 0 && android_mouse_was_moved())
     global.show_pause_button = 1;
   if (global.trailer == 0 && is_menu == 0) alarm[alarm_suspend] = 1;
   if (global.trailer == 1) scr_trailer_step(*this);

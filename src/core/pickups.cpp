@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/controller.hpp"
+#include "core/dog_contact.hpp"
 #include "core/player.hpp"
 #include "engine/audio_layer.hpp"
 #include "engine/globals.hpp"
@@ -24,46 +25,13 @@
 namespace {
 
 constexpr double coins_on_hand_max = 999999;
-constexpr double challenge_max = 99999;
 
 void play(int sound) {
   if (global.audio_volume > 0) audio_play_sound_2(sound, 1, false);
 }
 
-// Where the dog is for its pickups: its body when it has one.
-void dog_position(const obj_player& p, double& px, double& py) {
-  px = p.x;
-  py = p.y;
-  if (p.body >= 0 && rt::phys::world().exists(p.body)) {
-    px = rt::phys::world().x(p.body);
-    py = rt::phys::world().y(p.body);
-  }
-}
-
-// The contact rule: when the dog's shape meets any T, the one acted on is
-// the T nearest to the dog, which need not be the one met.
-template <class T>
-T* touched(const obj_player& p, double px, double py) {
-  rt::OrientedBox me = p.shape_at(px, py);
-  if (!me.valid) {
-    // Without a mask of its own the dog is its body's circle, boxed.
-    me = rt::Mask::rect(-rt::phys::kDogRadius, -rt::phys::kDogRadius, rt::phys::kDogRadius,
-                        rt::phys::kDogRadius)
-             .place(px, py, 1, 1, 0);
-  }
-  if (!rt::world().any_overlap_shape(me, &rt::type_of<T>(), &p)) return nullptr;
-  return rt::instance_nearest<T>(px, py);
-}
-
 obj_hud* hud() {
   return rt::instance_find<obj_hud>(0);
-}
-
-void raise_challenge(int index) {
-  const std::string key = std::to_string(index);
-  double n = std::round(ini_read_real("Challenges", key, 0));
-  n = std::clamp(n, 0.0, challenge_max);
-  ini_write_real2("Challenges", key, std::min(challenge_max, n + 1));
 }
 
 void take_food(obj_player& p, obj_collectable& f) {
@@ -156,11 +124,11 @@ void finish_level(obj_player& p, double level) {
     ini_write_real2("Coins", key, global.coins_level);
   if (level > 0) {
     if (global.coins_level >= global.coins_level_total && eaten == 4)
-      raise_challenge(challenge_perfect_level);
+      challenge_raise(challenge_perfect_level);
     else if (global.coins_level == 0 && eaten == 0)
-      raise_challenge(challenge_empty_level);
+      challenge_raise(challenge_empty_level);
   }
-  raise_challenge(challenge_couches);
+  challenge_raise(challenge_couches);
   scr_close_savefile(1);
   if (global.pause == 0 && ctl) {
     ctl->pause_type = pause_level_finished;
@@ -171,20 +139,21 @@ void finish_level(obj_player& p, double level) {
 }  // namespace
 
 bool scr_player_pickups(obj_player& p) {
-  double px, py;
-  dog_position(p, px, py);
+  // Where the dog is for its pickups: its body when it has one.
+  const double px = p.phy_x(), py = p.phy_y();
+  const rt::OrientedBox me = dog_contact_shape(p, px, py);
 
-  if (auto* f = touched<obj_collectable>(p, px, py)) take_food(p, *f);
+  if (auto* f = touched<obj_collectable>(p, me, px, py)) take_food(p, *f);
 
-  if (auto* s = touched<obj_switch>(p, px, py))
+  if (auto* s = touched<obj_switch>(p, me, px, py))
     pull_switch(*s);
-  else if (auto* c = touched<obj_scroll>(p, px, py))
+  else if (auto* c = touched<obj_scroll>(p, me, px, py))
     take_scroll(*c);
 
-  if (auto* k = touched<obj_coin>(p, px, py)) take_coin(*k);
+  if (auto* k = touched<obj_coin>(p, me, px, py)) take_coin(*k);
 
   if (!rt::instance_exists<obj_couch>()) return true;
-  if (auto* couch = touched<obj_couch>(p, px, py)) {
+  if (auto* couch = touched<obj_couch>(p, me, px, py)) {
     if (couch->level != level_bonus_area)
       finish_level(p, couch->level);
     else

@@ -27,7 +27,6 @@ namespace {
 constexpr double plant_damping = 3;
 constexpr double bush_bounce_max = 16;
 constexpr double corn_reach = 32;
-constexpr double challenge_max = 99999;
 // Longest wait before the next rustle may sound, in steps.
 constexpr double rustle_gap_max = 20;
 
@@ -51,10 +50,7 @@ void record_first_contact(double& id, const char* section, int challenge) {
     const std::string key = level_item_key(couch->level, id);
     if (global.cheat_ghost != 1 && ini_read_real(section, key, 0) == 0) {
       ini_write_real2(section, key, 1);
-      const std::string ckey = std::to_string(challenge);
-      const double n =
-          std::clamp(std::round(ini_read_real("Challenges", ckey, 0)), 0.0, challenge_max);
-      ini_write_real2("Challenges", ckey, std::min(challenge_max, n + 1));
+      challenge_raise(challenge);
     }
     scr_close_savefile(1);
   }

@@ -39,33 +39,11 @@ double snap(double d) {
   return r >= 360 ? r - 360 : r;
 }
 
-struct KeySet {
-  int desktop[3];
-  int android[3];
-};
-const KeySet keys_left = {{37, 65, 100}, {37, 29, 148}};
-const KeySet keys_right = {{39, 68, 102}, {39, 32, 150}};
-const KeySet keys_up = {{38, 87, 104}, {38, 51, 152}};
-const KeySet keys_down = {{40, 83, 98}, {40, 47, 146}};
-
-bool held(const KeySet& k) {
-  const int* codes = rt::platform_is(rt::PlatformKind::android) ? k.android : k.desktop;
-  for (int i = 0; i < 3; ++i)
-    if (keyboard_check_2(-1, codes[i])) return true;
-  return false;
-}
-
 bool trailer() {
   return global.trailer == 1;
 }
 bool touch_stick_in_use() {
   return global.use_touch_joystick == 1 && global.touch_joystick_setting == 1;
-}
-bool pointer0_held() {
-  return rt::input::pointer_held(0) || rt::input::mouse_held(rt::input::mb_right);
-}
-bool pointer0_pressed() {
-  return rt::input::pointer_pressed(0) || rt::input::mouse_pressed(rt::input::mb_right);
 }
 void release_stick() {
   global.control_start = 0;
@@ -183,8 +161,8 @@ bool gamepad_source(obj_controller& c, obj_player& dog) {
 }
 
 void sources(obj_controller& c, obj_player& dog) {
-  c.hkeys = double(held(keys_right)) - double(held(keys_left));
-  c.vkeys = double(held(keys_down)) - double(held(keys_up));
+  c.hkeys = double(keys_held(keys_right)) - double(keys_held(keys_left));
+  c.vkeys = double(keys_held(keys_down)) - double(keys_held(keys_up));
   if (!trailer() && !touch_stick_in_use() && c.mouse_released == 1 && pointer0_held())
     take_pointer_target(c, dog);
   bool target = c.move_mouse_x != target_none && c.move_mouse_y != target_none;

@@ -24,6 +24,36 @@ bool keyboard_check_released_2(double, int key) {
   return rt::input::key_released(key);
 }
 
+namespace {
+template <class Check>
+bool any_key(const KeySet& k, Check check) {
+  const int* codes = rt::platform_is(PlatformKind::android) ? k.android : k.desktop;
+  for (int i = 0; i < 3; ++i)
+    if (check(codes[i])) return true;
+  return false;
+}
+}  // namespace
+
+bool keys_held(const KeySet& k) {
+  return any_key(k, rt::input::key_held);
+}
+bool keys_pressed(const KeySet& k) {
+  return any_key(k, rt::input::key_pressed);
+}
+bool keys_released(const KeySet& k) {
+  return any_key(k, rt::input::key_released);
+}
+
+bool pointer0_held() {
+  return rt::input::pointer_held(0) || rt::input::mouse_held(rt::input::mb_right);
+}
+bool pointer0_pressed() {
+  return rt::input::pointer_pressed(0) || rt::input::mouse_pressed(rt::input::mb_right);
+}
+bool pointer0_released() {
+  return rt::input::pointer_released(0) || rt::input::mouse_released(rt::input::mb_right);
+}
+
 bool gamepad_is_supported_2() {
   return rt::input::pad_supported();
 }
@@ -83,10 +113,10 @@ bool device_can_quit_game() {
 }
 
 bool scr_is_windowed_os() {
-  if (is(PlatformKind::windows) || is(PlatformKind::linux_desktop)) return true;
-  // The version packs major * 2^24 + minor * 2^12 + patch: 10.6.8 and older
-  // are not windowed.
-  return is(PlatformKind::macos) && rt::platform().version > 167796744;
+  // The desktops, but for old macOS: the version packs major * 2^24 +
+  // minor * 2^12 + patch, and 10.6.8 and older are not windowed.
+  if (!rt::platform_is_desktop()) return false;
+  return !is(PlatformKind::macos) || rt::platform().version > 167796744;
 }
 
 bool device_has_touchscreen() {

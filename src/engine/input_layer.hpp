@@ -9,6 +9,26 @@ bool keyboard_check_2(double keyboard_id, int key);
 bool keyboard_check_pressed_2(double keyboard_id, int key);
 bool keyboard_check_released_2(double keyboard_id, int key);
 
+// The steering keys, which double as the cards' selection keys: arrows,
+// letters and keypad, with Android's own codes there.
+struct KeySet {
+  int desktop[3];
+  int android[3];
+};
+inline constexpr KeySet keys_left = {{37, 65, 100}, {37, 29, 148}};
+inline constexpr KeySet keys_right = {{39, 68, 102}, {39, 32, 150}};
+inline constexpr KeySet keys_up = {{38, 87, 104}, {38, 51, 152}};
+inline constexpr KeySet keys_down = {{40, 83, 98}, {40, 47, 146}};
+// Whether any key of the set for this platform is held, pressed or released.
+bool keys_held(const KeySet& k);
+bool keys_pressed(const KeySet& k);
+bool keys_released(const KeySet& k);
+
+// Pointer 0, with the right mouse button standing in for it.
+bool pointer0_held();
+bool pointer0_pressed();
+bool pointer0_released();
+
 bool gamepad_is_supported_2();
 int gamepad_get_device_count_2();
 bool gamepad_is_connected_2(int slot);

@@ -22,6 +22,15 @@ std::string time_field(double v) {
 
 }  // namespace
 
+double challenge_read(int challenge) {
+  return round_clamp(ini_read_real("Challenges", number_text(challenge), 0), 0, challenge_max);
+}
+
+void challenge_raise(int challenge, double by) {
+  ini_write_real2("Challenges", number_text(challenge),
+                  std::min(challenge_max, challenge_read(challenge) + by));
+}
+
 void scr_get_stats(ProgressSummary& self, double profile, double already_open) {
   self.levels_complete = 0;
   self.snacks_collected = 0;
@@ -58,8 +67,7 @@ void scr_get_stats(ProgressSummary& self, double profile, double already_open) {
   }
 
   for (int i = 0; i < challenge_count; ++i) {
-    self.challenge[static_cast<std::size_t>(i)] =
-        round_clamp(ini_read_real("Challenges", number_text(i), 0), 0, 99999);
+    self.challenge[static_cast<std::size_t>(i)] = challenge_read(i);
     if (rt::num_ge(self.challenge[static_cast<std::size_t>(i)],
                    challenge_goals[static_cast<std::size_t>(i)])) {
       self.total_challenges += 1;

@@ -17,6 +17,13 @@ inline constexpr int challenge_empty_level = 9;
 inline constexpr int challenge_count = 10;
 inline constexpr std::array<double, challenge_count> challenge_goals = {250, 1,   50,  500, 150,
                                                                         70,  600, 150, 100, 1};
+// No counter goes past this, whatever the file says.
+inline constexpr double challenge_max = 99999;
+
+// A challenge's counter in the open document, rounded and within 0..challenge_max.
+double challenge_read(int challenge);
+// Adds to a challenge's counter in the open document, up to challenge_max.
+void challenge_raise(int challenge, double by = 1);
 
 // The fields `scr_get_stats` sets; an entity that shows them derives from it.
 struct ProgressSummary {

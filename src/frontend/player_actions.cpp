@@ -6,10 +6,12 @@
 
 #include "core/controller.hpp"
 #include "core/core_services.hpp"
+#include "core/dog_contact.hpp"
 #include "core/hitbox.hpp"
 #include "core/player.hpp"
 #include "engine/android_extension.hpp"
 #include "engine/audio_layer.hpp"
+#include "engine/game_identity.hpp"
 #include "engine/globals.hpp"
 #include "engine/input_layer.hpp"
 #include "engine/save_store.hpp"
@@ -22,35 +24,8 @@
 
 namespace {
 
-constexpr const char* shared_file = "Pobbel_the_Mottlepuff_Temp";
 constexpr double coins_on_hand_max = 999999;
 constexpr double coins_spent_max = 99999;
-
-void dog_position(const obj_player& p, double& px, double& py) {
-  px = p.x;
-  py = p.y;
-  if (p.body >= 0 && rt::phys::world().exists(p.body)) {
-    px = rt::phys::world().x(p.body);
-    py = rt::phys::world().y(p.body);
-  }
-}
-
-rt::OrientedBox dog_shape(const obj_player& p, double px, double py) {
-  rt::OrientedBox me = p.shape_at(px, py);
-  if (!me.valid) {
-    const double r = rt::phys::kDogRadius;
-    me = rt::Mask::rect(-r, -r, r, r).place(px, py, 1, 1, 0);
-  }
-  return me;
-}
-
-// When the dog's shape meets any T, the T acted on is the one nearest to
-// the dog, which need not be the one met.
-template <class T>
-T* touched(const obj_player& p, const rt::OrientedBox& me, double px, double py) {
-  if (!rt::world().any_overlap_shape(me, &rt::type_of<T>(), &p)) return nullptr;
-  return rt::instance_nearest<T>(px, py);
-}
 
 void write_profile(const char* section, const char* key, double value) {
   scr_open_savefile(save_profile_file_name(global.user));
@@ -63,7 +38,7 @@ void set_language(obj_player& p, double value, double px, double py) {
   global.is_spanish = value;
   if (rt::platform_is(rt::PlatformKind::android)) android_set_language(value);
   if (auto& facts = core_services().load_random_facts) facts();
-  scr_open_savefile(shared_file);
+  scr_open_savefile(save_shared_file);
   ini_write_real2("Misc", "lang", value);
   scr_close_savefile(1);
   global.old_player_x = px;
@@ -258,9 +233,8 @@ void scr_window_set_fullscreen(bool on) {
 }
 
 void scr_player_buttons(obj_player& p) {
-  double px, py;
-  dog_position(p, px, py);
-  const rt::OrientedBox me = dog_shape(p, px, py);
+  const double px = p.phy_x(), py = p.phy_y();
+  const rt::OrientedBox me = dog_contact_shape(p, px, py);
 
   if (obj_button* b = touched<obj_button>(p, me, px, py)) {
     if (rt::num_flag(b->safe)) press(p, *b, px, py);
@@ -284,7 +258,7 @@ void scr_player_buttons(obj_player& p) {
       // What the last profile played is on disk before another one starts.
       save_store_flush();
       global.user = port->profile;
-      scr_open_savefile(shared_file);
+      scr_open_savefile(save_shared_file);
       ini_write_real2("Misc", "LastProfile", global.user);
       scr_close_savefile(1);
       if (!rt::num_flag(port->profile_is_created))

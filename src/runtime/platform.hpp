@@ -39,6 +39,9 @@ const char* platform_kind_name(PlatformKind kind);
 inline bool platform_is(PlatformKind k) {
   return platform().kind == k;
 }
+inline bool platform_is_android() {
+  return platform_is(PlatformKind::android);
+}
 // UWP, Windows 8 and Windows Phone hold models as legacy meshes.
 bool platform_legacy_models();
 // macOS, Android and Linux carry a texture coordinate in every vertex format.

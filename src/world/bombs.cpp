@@ -47,7 +47,6 @@ constexpr double blast_force = 2;
 constexpr double post_drag_reach = 20;
 constexpr double post_drag = 0.8;
 constexpr double ripple_gap = 30;
-constexpr double challenge_max = 99999;
 // The explosion is translucent: it draws over everything else on the ground.
 constexpr double explosion_depth = -60;
 
@@ -76,19 +75,9 @@ rt::phys::BodyDesc bomb_body_desc() {
 const rt::phys::BodyDesc pile_body = circle_body(rt::phys::BodyKind::static_body, pile_radius);
 const rt::phys::BodyDesc bomb_body = bomb_body_desc();
 
-rt::phys::World& phys() {
-  return rt::phys::world();
-}
-bool has_body(const rt::Entity& e) {
-  return e.body >= 0 && phys().exists(e.body);
-}
+using rt::phys::has_body;
 bool dog_has_body(const obj_player* dog) {
   return dog && has_body(*dog);
-}
-
-double challenge_value(int challenge) {
-  return std::clamp(std::round(ini_read_real("Challenges", std::to_string(challenge), 0)), 0.0,
-                    challenge_max);
 }
 
 int play_fuse_sound(double x, double y) {
@@ -133,10 +122,10 @@ RT_TYPE(obj_explotion, obj_par_hazerd,
 // ---- bomb pile ----
 
 double obj_bomb_pile::phy_x() const {
-  return has_body(*this) ? phys().x(body) : x;
+  return has_body(*this) ? rt::phys::world().x(body) : x;
 }
 double obj_bomb_pile::phy_y() const {
-  return has_body(*this) ? phys().y(body) : y;
+  return has_body(*this) ? rt::phys::world().y(body) : y;
 }
 
 void obj_bomb_pile::create() {
@@ -144,8 +133,8 @@ void obj_bomb_pile::create() {
   // The turn shows in the model and in its painted shadow.
   image_angle = rt::random(360);
   if (has_body(*this)) {
-    phys().set_angle(body, -image_angle);
-    if (global.cheat_ghost == 1) phys().set_active(body, false);
+    rt::phys::world().set_angle(body, -image_angle);
+    if (global.cheat_ghost == 1) rt::phys::world().set_active(body, false);
   }
 }
 
@@ -154,7 +143,7 @@ void obj_bomb_pile::room_start() {
 }
 
 void obj_bomb_pile::rebuild_matrix() {
-  const double turn = has_body(*this) ? -phys().angle(body) : image_angle;
+  const double turn = has_body(*this) ? -rt::phys::world().angle(body) : image_angle;
   my_matrix = r::mat_translation(x + bounce_x, y + bounce_y, 0) * r::mat_rotation_z(turn);
 }
 
@@ -165,7 +154,7 @@ void obj_bomb_pile::step() {
     // The pile met one and a half steps early, so the dog's speed is taken
     // before the bodies touch and stop it.
     if (dog_has_body(dog) && has_body(*this) &&
-        phys().overlaps(body, -1.5 * dog->phy_vx(), -1.5 * dog->phy_vy(), dog->body)) {
+        rt::phys::world().overlaps(body, -1.5 * dog->phy_vx(), -1.5 * dog->phy_vy(), dog->body)) {
       bounce = dog->speed_prev / 2;
       if (rt::num_gt(dog->speed_prev, bomb_pile_release_speed)) {
         bomb_counter = bomb_pile_cooldown;
@@ -174,7 +163,7 @@ void obj_bomb_pile::step() {
         obj_bomb* b = rt::instance_create<obj_bomb>(px, py);
         b->move_to_x = px + rt::lengthdir_x(slide_length, dir);
         b->move_to_y = py + rt::lengthdir_y(slide_length, dir);
-        if (has_body(*b)) phys().set_active(b->body, false);
+        if (has_body(*b)) rt::phys::world().set_active(b->body, false);
         b->light(bomb_fuse_long, false);
         if (global.audio_volume > 0 && !audio_is_playing_2(snd_metal)) {
           audio_play_sound_2(snd_metal, 1, false);
@@ -212,10 +201,10 @@ void obj_bomb_pile::draw() {
 // ---- bomb ----
 
 double obj_bomb::phy_x() const {
-  return has_body(*this) ? phys().x(body) : x;
+  return has_body(*this) ? rt::phys::world().x(body) : x;
 }
 double obj_bomb::phy_y() const {
-  return has_body(*this) ? phys().y(body) : y;
+  return has_body(*this) ? rt::phys::world().y(body) : y;
 }
 
 void obj_bomb::create() {
@@ -252,23 +241,23 @@ void obj_bomb::step() {
       y = move_to_y;
       move_to_x = -1;
       if (bodied) {
-        phys().set_active(body, true);
-        phys().set_velocity(body, roll_start_speed, phys().vy(body));
+        rt::phys::world().set_active(body, true);
+        rt::phys::world().set_velocity(body, roll_start_speed, rt::phys::world().vy(body));
       }
     }
-    if (bodied) phys().set_position(body, x, y);
+    if (bodied) rt::phys::world().set_position(body, x, y);
   } else if (bodied) {
     // 16 pi is the bomb's girth: the roll matches the ground it covers.
     const double girth = 16 * pi;
-    yangle -= phys().vx(body) / image_xscale / girth * 360;
-    xangle += phys().vy(body) / image_yscale / girth * 360;
+    yangle -= rt::phys::world().vx(body) / image_xscale / girth * 360;
+    xangle += rt::phys::world().vy(body) / image_yscale / girth * 360;
   }
   spark = rt::random_range(-1, 1);
   if (warn == 1) {
     image_xscale += swell_step;
     image_yscale += swell_step;
     if (image_xscale > swell_end) {
-      if (bodied) phys().set_active(body, false);
+      if (bodied) rt::phys::world().set_active(body, false);
       if (my_sound >= 0) audio_stop_sound_id_2(my_sound);
       my_sound = -1;
       const double ex = x, ey = y;
@@ -281,22 +270,20 @@ void obj_bomb::step() {
   if (exploding == 0 && bodied && dog_has_body(dog) && rt::num_gt(dog->phy_speed(), bomb_light_speed)) {
     bool hit = false;
     for (double dx : {-5.0, 5.0})
-      for (double dy : {-5.0, 5.0}) hit = hit || phys().overlaps(body, dx, dy, dog->body);
+      for (double dy : {-5.0, 5.0}) hit = hit || rt::phys::world().overlaps(body, dx, dy, dog->body);
     if (hit) light(bomb_fuse_long, true);
   }
   if (bodied) {
     const obj_fence_post* post = rt::instance_nearest<obj_fence_post>(x, y);
     if (post && rt::distance_to_object(*this, *post) < post_drag_reach)
-      phys().set_velocity(body, phys().vx(body) * post_drag, phys().vy(body) * post_drag);
+      rt::phys::world().set_velocity(body, rt::phys::world().vx(body) * post_drag, rt::phys::world().vy(body) * post_drag);
   }
 }
 
 void obj_bomb::alarm_0() {
   warn = 1;
   scr_open_savefile(save_profile_file_name(global.user));
-  const double n = challenge_value(challenge_bombs);
-  ini_write_real2("Challenges", std::to_string(challenge_bombs),
-                  n < challenge_max ? n + 1 : challenge_max);
+  challenge_raise(challenge_bombs);
   scr_close_savefile(1);
 }
 
@@ -340,17 +327,15 @@ void obj_explotion::step() {
 
   int posts = 0;
   for (obj_fence_post* p : all_of<obj_fence_post>()) {
-    const double px = has_body(*p) ? phys().x(p->body) : p->x;
-    const double py = has_body(*p) ? phys().y(p->body) : p->y;
+    const double px = has_body(*p) ? rt::phys::world().x(p->body) : p->x;
+    const double py = has_body(*p) ? rt::phys::world().y(p->body) : p->y;
     if (!p->shape_at(px, py).overlaps(me)) continue;
     rt::instance_destroy(p);
     ++posts;
   }
   if (posts > 0) {
     scr_open_savefile(save_profile_file_name(global.user));
-    const double n = challenge_value(challenge_fence_posts);
-    ini_write_real2("Challenges", std::to_string(challenge_fence_posts),
-                    std::min(challenge_max, n + posts));
+    challenge_raise(challenge_fence_posts, posts);
     scr_close_savefile(1);
   }
 
@@ -365,7 +350,7 @@ void obj_explotion::step() {
     const double rx = rock.phy_x(), ry = rock.phy_y();
     if (!has_body(rock) || !rock.shape_at(rx, ry).overlaps(me)) return;
     const double dir = rt::point_direction(x, y, rx, ry);
-    phys().apply_force(rock.body, rx, ry, rt::lengthdir_x(blast_force, dir),
+    rt::phys::world().apply_force(rock.body, rx, ry, rt::lengthdir_x(blast_force, dir),
                        rt::lengthdir_y(blast_force, dir));
   });
 

@@ -20,8 +20,6 @@ namespace r = rt::render;
 
 namespace {
 
-constexpr double challenge_max = 99999;
-
 // The vase's belly is 8 units round; the shards lie within the same square.
 constexpr double vase_radius = 8;
 
@@ -36,12 +34,7 @@ rt::phys::BodyDesc vase_body_desc() {
 }
 const rt::phys::BodyDesc vase_body = vase_body_desc();
 
-rt::phys::World& phys() {
-  return rt::phys::world();
-}
-bool has_body(const rt::Entity& e) {
-  return e.body >= 0 && phys().exists(e.body);
-}
+using rt::phys::has_body;
 
 }  // namespace
 
@@ -55,12 +48,6 @@ RT_TYPE(obj_broken_vase, rt::Entity,
                     rt::field("dark", &obj_broken_vase::dark),
                     rt::field("z", &obj_broken_vase::z)}});
 
-void breakables_raise_challenge(int challenge) {
-  const std::string key = std::to_string(challenge);
-  const double n = std::clamp(std::round(ini_read_real("Challenges", key, 0)), 0.0, challenge_max);
-  ini_write_real2("Challenges", key, std::min(challenge_max, n + 1));
-}
-
 void breakables_record_first(const char* section, double id, int challenge) {
   if (global.cheat_ghost == 1) return;
   const obj_couch* couch = rt::instance_find<obj_couch>(0);
@@ -68,7 +55,7 @@ void breakables_record_first(const char* section, double id, int challenge) {
   const std::string key = level_item_key(couch->level, id);
   if (ini_read_real(section, key, 0) != 0) return;
   ini_write_real2(section, key, 1);
-  breakables_raise_challenge(challenge);
+  challenge_raise(challenge);
 }
 
 // ---- vase ----
@@ -79,15 +66,15 @@ void obj_vase::create() {
   global.level_vase += 1;
   dark = 0;
   if (has_body(*this)) {
-    phys().set_angle(body, rt::random(360));
-    x = phys().x(body);
-    y = phys().y(body);
-    if (global.cheat_ghost == 1) phys().set_active(body, false);
+    rt::phys::world().set_angle(body, rt::random(360));
+    x = rt::phys::world().x(body);
+    y = rt::phys::world().y(body);
+    if (global.cheat_ghost == 1) rt::phys::world().set_active(body, false);
   }
 }
 
 void obj_vase::room_start() {
-  const double turn = has_body(*this) ? -phys().angle(body) : image_angle;
+  const double turn = has_body(*this) ? -rt::phys::world().angle(body) : image_angle;
   my_matrix = r::mat_translation(x, y, 0) * r::mat_rotation_z(turn);
 }
 
@@ -101,7 +88,7 @@ void obj_vase::draw() {
 void scr_destroy_vase(obj_vase& vase) {
   if (!vase.alive()) return;
   scr_open_savefile(save_profile_file_name(global.user));
-  breakables_raise_challenge(challenge_vases);
+  challenge_raise(challenge_vases);
   breakables_record_first("Vase", vase.vase_id, challenge_unique_vases);
   scr_close_savefile(1);
 
@@ -114,7 +101,7 @@ void scr_destroy_vase(obj_vase& vase) {
   shards->my_matrix = m;
   // The shards block nothing: the dog runs on through them.
   if (shards->body >= 0) {
-    if (phys().exists(shards->body)) phys().destroy(shards->body);
+    if (rt::phys::world().exists(shards->body)) rt::phys::world().destroy(shards->body);
     shards->body = -1;
   }
   shards->create();

@@ -36,12 +36,7 @@ rt::phys::BodyDesc post_body_desc() {
 }
 const rt::phys::BodyDesc post_body = post_body_desc();
 
-rt::phys::World& phys() {
-  return rt::phys::world();
-}
-bool has_body(const rt::Entity& e) {
-  return e.body >= 0 && phys().exists(e.body);
-}
+using rt::phys::has_body;
 
 void make_ripple(double x, double y) {
   // Ripples belong to the decor; a build without them makes none.
@@ -64,7 +59,7 @@ RT_TYPE(obj_fence_post, obj_par_wall,
          .body = &post_body});
 
 double obj_fence_post::body_turn() const {
-  return has_body(*this) ? -phys().angle(body) : image_angle;
+  return has_body(*this) ? -rt::phys::world().angle(body) : image_angle;
 }
 
 void obj_fence_post::create() {
@@ -73,7 +68,7 @@ void obj_fence_post::create() {
   side_board = bottom_board = 0;
   bounce = bounce_x = bounce_y = 0;
   water_ripple = 0;
-  if (has_body(*this)) phys().set_angle(body, rt::random(360));
+  if (has_body(*this)) rt::phys::world().set_angle(body, rt::random(360));
 }
 
 void obj_fence_post::room_start() {
@@ -112,16 +107,16 @@ void obj_fence_post::alarm_0() {
 void obj_fence_post::step() {
   if (global.pause == 1) return;
   obj_player* dog = player();
-  const bool dog_body = dog && dog->body >= 0 && phys().exists(dog->body);
+  const bool dog_body = dog && dog->body >= 0 && rt::phys::world().exists(dog->body);
   if (has_body(*this)) {
     const double d =
-        dog_body ? rt::point_distance(phys().x(body), phys().y(body), dog->phy_x(), dog->phy_y())
+        dog_body ? rt::point_distance(rt::phys::world().x(body), rt::phys::world().y(body), dog->phy_x(), dog->phy_y())
                  : fence_body_reach;
     if (d < fence_body_reach) {
-      phys().set_active(body, global.cheat_ghost != 1);
+      rt::phys::world().set_active(body, global.cheat_ghost != 1);
       // The post met one and a half steps early, so a fast dog wobbles it
       // before the bodies touch and stop it.
-      if (phys().overlaps(body, -1.5 * dog->phy_vx(), -1.5 * dog->phy_vy(), dog->body)) {
+      if (rt::phys::world().overlaps(body, -1.5 * dog->phy_vx(), -1.5 * dog->phy_vy(), dog->body)) {
         const double speed = dog->phy_speed();
         bounce = speed / 2;
         if (global.audio_volume > 0 && speed > 3.5 && !audio_is_playing_2(snd_fence_post))
@@ -135,7 +130,7 @@ void obj_fence_post::step() {
         }
       }
     } else {
-      phys().set_active(body, false);
+      rt::phys::world().set_active(body, false);
     }
   }
   if (bounce > 0) {
@@ -151,8 +146,8 @@ void obj_fence_post::step() {
 void obj_fence_post::destroy() {
   rt::with<obj_fence_post>([](obj_fence_post& p) { p.alarm[alarm_board_check] = 2; });
   if (global.audio_volume > 0 && !audio_is_playing_2(snd_fence_post)) {
-    const double px = has_body(*this) ? phys().x(body) : x;
-    const double py = has_body(*this) ? phys().y(body) : y;
+    const double px = has_body(*this) ? rt::phys::world().x(body) : x;
+    const double py = has_body(*this) ? rt::phys::world().y(body) : y;
     audio_play_sound_at(snd_fence_post, px, py, 0, 0, post_sound_reach, 1, false, 1);
   }
 }

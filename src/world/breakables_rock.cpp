@@ -52,12 +52,7 @@ rt::phys::BodyDesc rock_body_desc() {
 }
 const rt::phys::BodyDesc rock_body = rock_body_desc();
 
-rt::phys::World& phys() {
-  return rt::phys::world();
-}
-bool has_body(const rt::Entity& e) {
-  return e.body >= 0 && phys().exists(e.body);
-}
+using rt::phys::has_body;
 
 }  // namespace
 
@@ -71,10 +66,10 @@ RT_TYPE(obj_rock_round, rt::Entity,
          .body = &rock_body});
 
 double obj_rock_round::phy_x() const {
-  return has_body(*this) ? phys().x(body) : x;
+  return has_body(*this) ? rt::phys::world().x(body) : x;
 }
 double obj_rock_round::phy_y() const {
-  return has_body(*this) ? phys().y(body) : y;
+  return has_body(*this) ? rt::phys::world().y(body) : y;
 }
 
 void obj_rock_round::create() {
@@ -89,13 +84,13 @@ void obj_rock_round::room_start() {
   // A room may size its rocks after creating them; the ball it rolls
   // matches the one it draws.
   if (has_body(*this) && (image_xscale != 1 || image_yscale != 1)) {
-    const double px = phys().x(body), py = phys().y(body);
-    const bool on = phys().active(body);
+    const double px = rt::phys::world().x(body), py = rt::phys::world().y(body);
+    const bool on = rt::phys::world().active(body);
     rt::phys::BodyDesc d = rock_body;
     d.shapes[0].radius = rock_radius * std::max(std::fabs(image_xscale), std::fabs(image_yscale));
-    phys().destroy(body);
-    body = phys().create(d, px, py, 0);
-    phys().set_active(body, on);
+    rt::phys::world().destroy(body);
+    body = rt::phys::world().create(d, px, py, 0);
+    rt::phys::world().set_active(body, on);
   }
   rebuild_matrix();
 }
@@ -109,9 +104,9 @@ void obj_rock_round::step() {
   if (global.pause == 1) return;
   rt::World& w = rt::world();
   const bool b = has_body(*this);
-  if (b && phys().speed(body) != 0) {
-    if (image_xscale != 0) yangle -= phys().vx(body) / image_xscale / roll_circumference * 360;
-    if (image_yscale != 0) xangle += phys().vy(body) / image_yscale / roll_circumference * 360;
+  if (b && rt::phys::world().speed(body) != 0) {
+    if (image_xscale != 0) yangle -= rt::phys::world().vx(body) / image_xscale / roll_circumference * 360;
+    if (image_yscale != 0) xangle += rt::phys::world().vy(body) / image_yscale / roll_circumference * 360;
     rebuild_matrix();
     if (rock_id != -1) {
       scr_open_savefile(save_profile_file_name(global.user));
@@ -137,19 +132,19 @@ void obj_rock_round::step() {
             std::fabs(dy) < hole_square_per_scale * hole->image_yscale - hole_square_margin) {
           initual_size = std::max(initual_size, image_xscale);
           if ((std::fabs(dx) >= 2 || std::fabs(dy) >= 2) && b) {
-            phys().set_position(body, bx + dx / 14, by + dy / 14);
-            x = phys().x(body);
-            y = phys().y(body);
+            rt::phys::world().set_position(body, bx + dx / 14, by + dy / 14);
+            x = rt::phys::world().x(body);
+            y = rt::phys::world().y(body);
             w.touch(this);
           }
           depth = 2;
           if (hole->image_xscale * hole_fit > initual_size) {
-            if (b) phys().set_active(body, false);
+            if (b) rt::phys::world().set_active(body, false);
             if (image_xscale > 0.1) {
               image_xscale -= initual_size * 0.024;
               image_yscale -= initual_size * 0.024;
             }
-            if (b) phys().set_velocity(body, 0, 0);
+            if (b) rt::phys::world().set_velocity(body, 0, 0);
             z -= 1;
             if (z < sink_depth) {
               rt::instance_destroy(this);
@@ -157,7 +152,7 @@ void obj_rock_round::step() {
             }
           } else if (b) {
             // Too big: held in the mouth of the hole.
-            phys().set_velocity(body, 0, 0);
+            rt::phys::world().set_velocity(body, 0, 0);
           }
         }
       }
@@ -166,12 +161,12 @@ void obj_rock_round::step() {
   }
 
   if (b) {
-    double vx = phys().vx(body), vy = phys().vy(body);
+    double vx = rt::phys::world().vx(body), vy = rt::phys::world().vy(body);
     const bool small_x = vx != 0 && std::fabs(vx) <= stop_threshold;
     const bool small_y = vy != 0 && std::fabs(vy) <= stop_threshold;
     if (small_x) vx = 0;
     if (small_y) vy = 0;
-    if (small_x || small_y) phys().set_velocity(body, vx, vy);
+    if (small_x || small_y) rt::phys::world().set_velocity(body, vx, vy);
   }
 }
 

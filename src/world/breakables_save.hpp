@@ -4,9 +4,6 @@
 // couch.
 #include <string>
 
-// Raises a challenge counter of the open file by one, kept within 0..99999.
-void breakables_raise_challenge(int challenge);
-
 // The first break or roll of item `id` of the room: with the ghost cheat
 // off and the key SECTION / "level,id" unset, sets it and raises the
 // challenge. A room without a couch has no level to file the item under and

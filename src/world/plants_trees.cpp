@@ -44,9 +44,6 @@ std::vector<rt::Field> tree_fields() {
 // Offsets of the touch test: the body moved 5 units along each diagonal.
 constexpr double touch_probe[4][2] = {{-5, 5}, {-5, -5}, {5, 5}, {5, -5}};
 
-rt::phys::World& phys() {
-  return rt::phys::world();
-}
 
 }  // namespace
 
@@ -76,31 +73,31 @@ void TreeBase::create() {
   dark = 0;
   // Off until the dog comes near; the body turns with the tree.
   if (body >= 0) {
-    phys().set_angle(body, -image_angle);
-    phys().set_active(body, false);
+    rt::phys::world().set_angle(body, -image_angle);
+    rt::phys::world().set_active(body, false);
   }
 }
 
 void TreeBase::room_start() {
   // The room's code may have turned it after creation.
-  if (body >= 0) phys().set_angle(body, -image_angle);
+  if (body >= 0) rt::phys::world().set_angle(body, -image_angle);
 }
 
 bool TreeBase::tree_touch() {
   obj_player* dog = player();
-  if (body < 0 || !dog || dog->body < 0 || !phys().exists(dog->body)) {
-    if (body >= 0) phys().set_active(body, false);
+  if (body < 0 || !dog || dog->body < 0 || !rt::phys::world().exists(dog->body)) {
+    if (body >= 0) rt::phys::world().set_active(body, false);
     return false;
   }
-  const double dx = phys().x(body) - dog->phy_x(), dy = phys().y(body) - dog->phy_y();
+  const double dx = rt::phys::world().x(body) - dog->phy_x(), dy = rt::phys::world().y(body) - dog->phy_y();
   if (dx * dx + dy * dy >= tree_body_reach * tree_body_reach) {
-    phys().set_active(body, false);
+    rt::phys::world().set_active(body, false);
     return false;
   }
-  phys().set_active(body, global.cheat_ghost != 1);
+  rt::phys::world().set_active(body, global.cheat_ghost != 1);
   bool touched = false;
   for (const auto& o : touch_probe)
-    if (phys().overlaps(body, o[0], o[1], dog->body)) touched = true;
+    if (rt::phys::world().overlaps(body, o[0], o[1], dog->body)) touched = true;
   if (!touched) return false;
   const double speed = dog->phy_speed();
   bounce = speed / 2;

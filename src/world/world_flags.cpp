@@ -27,12 +27,7 @@ void world_load_images() {
 bool dog_position(double& x, double& y) {
   obj_player* p = rt::instance_find<obj_player>(0);
   if (!p) return false;
-  if (p->body >= 0 && rt::phys::world().exists(p->body)) {
-    x = rt::phys::world().x(p->body);
-    y = rt::phys::world().y(p->body);
-  } else {
-    x = p->x;
-    y = p->y;
-  }
+  x = p->phy_x();
+  y = p->phy_y();
   return true;
 }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "runtime/entity.hpp"
+
 namespace rt::phys {
 namespace {
 
@@ -422,6 +424,10 @@ double World::units_per_step_per_mps() const {
 World& world() {
   static World w;
   return w;
+}
+
+bool has_body(const Entity& e) {
+  return e.body >= 0 && world().exists(e.body);
 }
 
 }  // namespace rt::phys

@@ -51,6 +51,10 @@
 #include <cstdint>
 #include <vector>
 
+namespace rt {
+class Entity;
+}
+
 namespace rt::phys {
 
 inline constexpr double kMetresPerUnit = 0.1;
@@ -165,5 +169,8 @@ class World {
 
 // The game's one world.
 World& world();
+
+// Whether the instance's body is in the world: a handle may outlive its body.
+bool has_body(const Entity& e);
 
 }  // namespace rt::phys
