@@ -11,6 +11,7 @@
 #include "levels/rooms_install.hpp"
 #include "runtime/data_dir.hpp"
 #include "runtime/files/files.hpp"
+#include "runtime/frame_stats.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/options.hpp"
@@ -31,6 +32,8 @@ void usage(std::FILE* to) {
       "Pobbel the Mottlepuff: steer a small dog through 49 levels in seven worlds.\n"
       "\n"
       "  --data DIR   read the game's data (assets/ and data/) from DIR\n"
+      "  --frame-stats  at exit, print frame times in milliseconds:\n"
+      "               frames N median M p99 P max X first F (F: start to first frame)\n"
       "  --help       show this help and exit\n"
       "  --version    show the version and exit\n"
       "\n"
@@ -55,6 +58,8 @@ int parse_args(int argc, char** argv, bool& done) {
     }
     if (a == "--data" && i + 1 < argc) {
       rt::set_data_dir_override(argv[++i]);
+    } else if (a == "--frame-stats") {
+      rt::frame_stats_enable();
     } else if (a.rfind("--data=", 0) == 0) {
       rt::set_data_dir_override(a.substr(7));
     } else {
@@ -130,6 +135,7 @@ int main(int argc, char** argv) {
     if (next < now - period * 4) next = now;
     std::this_thread::sleep_until(next);
   }
+  if (rt::frame_stats_enabled()) std::printf("%s\n", rt::frame_stats_line().c_str());
   rt::files::flush_writes();
   audio_stop();
   rt::input::shutdown();

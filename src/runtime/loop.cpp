@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/frame_stats.hpp"
 #include "runtime/paths.hpp"
 #include "runtime/room.hpp"
 #include "runtime/world.hpp"
@@ -272,7 +273,9 @@ void game_begin() {
   world().reset_ids();
   s = State{};
   s.running = true;
+  frame_stats_between_begin();
   enter_room(0, true);
+  frame_stats_between_end();
 }
 
 bool game_running() {
@@ -292,9 +295,12 @@ void apply_pending() {
   // Cleared before entering: a room-start handler may ask for the next room.
   s.request = Request::none;
   s.pending_room = -1;
+  if (r == Request::none) return;
+  // The room change belongs to the next frame, the first one it shows.
+  frame_stats_between_begin();
   switch (r) {
     case Request::none:
-      return;
+      break;
     case Request::go:
     case Request::restart:
       leave_room();
@@ -313,6 +319,7 @@ void apply_pending() {
       break;
     }
   }
+  frame_stats_between_end();
 }
 
 void game_shutdown() {
@@ -323,6 +330,7 @@ void game_shutdown() {
 void game_step() {
   State& s = st();
   if (!s.running) return;
+  frame_stats_step_begin();
   LoopHooks& hooks = loop_hooks();
   World& w = world();
   if (hooks.before_step) hooks.before_step();
@@ -354,6 +362,7 @@ void game_step() {
   run_draw_phase(drawers, h_overlay_end, &Entity::overlay_end);
   w.reclaim();
   if (hooks.end_frame) hooks.end_frame();
+  frame_stats_frame_end();
   ++s.steps;
   ++s.room_steps;
   apply_pending();

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/frame_stats.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/input/script.hpp"
 #include "runtime/loop.hpp"
@@ -126,6 +127,13 @@ bool sim_parse_args(const std::vector<std::string>& args, SimOptions& o, std::st
         return false;
       }
       o.screenshots.emplace_back(step, v.substr(c + 1));
+    } else if (a == "--draw") {
+      o.draw = true;
+    } else if (a == "--frame-stats") {
+      o.frame_stats = true;
+    } else if (a == "--frame-times") {
+      if (!value(o.frame_times_path)) return false;
+      o.frame_stats = true;
     } else {
       error = "unknown option '" + a + "'";
       return false;
@@ -159,16 +167,18 @@ bool sim_start(const SimOptions& o, std::ostream& err, const std::function<void(
   set_save_dir_override(o.save_dir);
   RunOptions& ro = run_options();
   ro = RunOptions{};
-  ro.headless = o.screenshots.empty();
+  const bool draw = o.draw || !o.screenshots.empty();
+  ro.headless = !draw;
   ro.width = o.width;
   ro.height = o.height;
   ro.start_room = o.room;
   ro.start_profile = o.profile;
-  if (!o.screenshots.empty() && !sim_screenshots_begin(o.width, o.height)) {
-    err << "pobbel-sim: screenshots need the renderer and a GL context\n";
+  if (draw && !sim_screenshots_begin(o.width, o.height)) {
+    err << "pobbel-sim: drawing needs the renderer and a GL context\n";
     return false;
   }
 
+  frame_stats_enable(o.frame_stats);
   input::reset();
   phys::world().clear();
   install_services();
@@ -219,6 +229,8 @@ int sim_run(const SimOptions& o, std::ostream& out, std::ostream& err) {
                    [](const auto& a, const auto& b) { return a.step < b.step; });
 
   if (!sim_start(o, err)) return 2;
+  // Start-up into --room is not counted; entering the room is, in the first frame.
+  frame_stats_reset();
 
   // A script without --steps runs one step past its last event.
   const long steps =
@@ -245,6 +257,15 @@ int sim_run(const SimOptions& o, std::ostream& out, std::ostream& err) {
     } else if (p == "room") {
       out << room() << "\n";
     }
+  }
+  if (o.frame_stats) {
+    out << frame_stats_line() << "\n";
+    if (!o.frame_times_path.empty()) {
+      std::ofstream f(o.frame_times_path);
+      for (double ms : frame_stats_times()) f << ms << "\n";
+      if (!f) err << "pobbel-sim: cannot write " << o.frame_times_path << "\n";
+    }
+    frame_stats_enable(false);
   }
   return 0;
 }

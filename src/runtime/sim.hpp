@@ -3,6 +3,7 @@
 //   pobbel-sim [--save-dir DIR] [--platform KIND] [--seed N] [--size WxH]
 //              [--profile P] [--room N] [--steps N] [--input FILE]
 //              [--print WHAT]... [--screenshot STEP:FILE.png]...
+//              [--draw] [--frame-stats] [--frame-times FILE]
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -32,6 +33,12 @@ struct SimOptions {
   // globals, instances, instances=TYPE, texts, room; in the order given.
   std::vector<std::string> prints;
   std::vector<std::pair<long, std::string>> screenshots;
+  // Draw every step through the GL even without a screenshot.
+  bool draw = false;
+  // Time the scripted steps' frames: the frame_stats_line() at the end, and
+  // each frame's milliseconds one a line to frame_times_path if given.
+  bool frame_stats = false;
+  std::string frame_times_path;
   // Run the game's registered set-up (room data and the rest) first; tests
   // of the harness itself bring their own rooms.
   bool game_setup = true;

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
           "usage: pobbel-sim [--data DIR] [--save-dir DIR] [--platform KIND] [--seed N] [--size WxH]\n"
           "                  [--profile P] [--room N] [--steps N] [--input FILE]\n"
           "                  [--print globals|instances|instances=TYPE|texts|room]...\n"
-          "                  [--screenshot STEP:FILE.png]...");
+          "                  [--screenshot STEP:FILE.png]... [--draw]\n"
+          "                  [--frame-stats] [--frame-times FILE]");
       return 0;
     }
   }
