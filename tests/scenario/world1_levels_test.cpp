@@ -17,7 +17,7 @@
 #include "runtime/loop.hpp"
 #include "runtime/room.hpp"
 #include "runtime/world.hpp"
-#include "support/game_session.hpp"
+#include "support/level_room.hpp"
 #include "world/bombs.hpp"
 #include "world/coin.hpp"
 #include "world/fire.hpp"
@@ -30,55 +30,14 @@ namespace {
 
 constexpr int key_enter = 13;
 
-class World1Levels : public ::testing::Test {
+class World1Levels : public testsupport::LevelRoomTest {
  protected:
-  void SetUp() override { ASSERT_TRUE(game_.start("pobbel-world1")); }
-  void TearDown() override { game_.stop(); }
-
-  // Into level n's room, as the level select sends the dog there.
-  void enter(int level) {
+  // Each entry begins the game anew, so every case sees a fresh first visit.
+  void goto_level(int n) {
     rt::game_begin();
-    ASSERT_NE(controller(), nullptr);
-    global.user = 1;
-    global.show_intro = 0;
-    rt::room_goto(level + levels::level_room_offset);
-    rt::apply_pending();
-    ASSERT_EQ(rt::room(), level + levels::level_room_offset);
+    begun_ = true;
+    LevelRoomTest::goto_level(n);
   }
-  void input(const std::string& lines) {
-    std::vector<rt::input::ScriptEvent> events;
-    std::string error;
-    ASSERT_TRUE(rt::input::parse_script(lines, events, error)) << error;
-    for (const auto& e : events) rt::input::apply_script_event(e);
-  }
-  void press(int key) {
-    input("0 key_down " + std::to_string(key) + "\n");
-    rt::game_step();
-    input("0 key_up " + std::to_string(key) + "\n");
-    rt::game_step();
-  }
-  bool until(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      rt::game_step();
-    }
-    return done();
-  }
-  // Past the level start card.
-  void start_playing() {
-    ASSERT_TRUE(until([] { return global.pause == 1; }, 10));
-    press(key_enter);
-    ASSERT_TRUE(until([] { return global.pause == 0; }, 30));
-  }
-  // Every live instance of T, active or not, in creation order.
-  template <class T>
-  std::vector<T*> every() {
-    std::vector<T*> out;
-    for (rt::Entity* e : rt::world().instances())
-      if (e && e->alive() && e->is(rt::type_of<T>())) out.push_back(static_cast<T*>(e));
-    return out;
-  }
-  testsupport::GameSession game_;
 };
 
 // ---- level 6: each switch sinks its own gate only ----
@@ -86,7 +45,7 @@ class World1Levels : public ::testing::Test {
 TEST_F(World1Levels, LevelSixSwitchSinksOnlyTheGateOfItsIdAndPutsOutItsOwnSparkle) {
   for (int id : {17, 0, 18, 23}) {
     SCOPED_TRACE("gate id " + std::to_string(id));
-    enter(6);
+    goto_level(6);
     start_playing();
     obj_switch* sw = nullptr;
     for (obj_switch* s : every<obj_switch>())
@@ -134,7 +93,7 @@ TEST_F(World1Levels, LevelSixSwitchSinksOnlyTheGateOfItsIdAndPutsOutItsOwnSparkl
 // ---- level 5: the far gate's pipe blinks from the first step ----
 
 TEST_F(World1Levels, LevelFivePipeGoesOutAtOnceThenBlinksEveryNinetyStepsAndTheCardHoldsIt) {
-  enter(5);
+  goto_level(5);
   ASSERT_EQ(static_cast<int>(every<obj_fire_pipe>().size()), 1);
   obj_fire_pipe& pipe = *every<obj_fire_pipe>()[0];
   EXPECT_EQ(pipe.toggled, 0);
@@ -169,7 +128,7 @@ TEST_F(World1Levels, LevelFivePipeGoesOutAtOnceThenBlinksEveryNinetyStepsAndTheC
 // ---- level 2: the pile throws its bombs up and to the left ----
 
 TEST_F(World1Levels, LevelTwoPileSendsEveryBombTowardAHundredAndThirtyFiveDegrees) {
-  enter(2);
+  goto_level(2);
   start_playing();
   ASSERT_EQ(static_cast<int>(every<obj_bomb_pile>().size()), 1);
   obj_bomb_pile& pile = *every<obj_bomb_pile>()[0];
@@ -213,7 +172,7 @@ TEST_F(World1Levels, LevelSevenCarpetKeepsItsSerialsTheStartClearAndTheCoinsItGr
   std::vector<std::pair<double, double>> first_ids;
   for (int entry = 0; entry < 2; ++entry) {
     SCOPED_TRACE("entry " + std::to_string(entry));
-    enter(7);
+    goto_level(7);
     // Before any step: every carpet cell's serial is P + 40 (i - 2) + (j - 2).
     std::vector<obj_bush*> bushes = every<obj_bush>();
     ASSERT_GT(bushes.size(), 600u);

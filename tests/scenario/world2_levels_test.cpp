@@ -20,7 +20,7 @@
 #include "runtime/room.hpp"
 #include "runtime/services.hpp"
 #include "runtime/world.hpp"
-#include "support/game_session.hpp"
+#include "support/level_room.hpp"
 #include "world/collectable.hpp"
 #include "world/fire.hpp"
 #include "world/scroll.hpp"
@@ -29,84 +29,12 @@ namespace {
 
 constexpr int key_enter = 13;
 
-class World2Levels : public ::testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(game_.start("pobbel-world2")); }
-  void TearDown() override { game_.stop(); }
-
-  // Into level n's room, as the level select sends the dog there.
-  void enter(int level) {
-    if (!begun_) {
-      rt::game_begin();
-      begun_ = true;
-    }
-    ASSERT_NE(controller(), nullptr);
-    global.user = 1;
-    global.show_intro = 0;
-    rt::room_goto(level + levels::level_room_offset);
-    rt::apply_pending();
-    ASSERT_EQ(rt::room(), level + levels::level_room_offset);
-  }
-  void input(const std::string& lines) {
-    std::vector<rt::input::ScriptEvent> events;
-    std::string error;
-    ASSERT_TRUE(rt::input::parse_script(lines, events, error)) << error;
-    for (const auto& e : events) rt::input::apply_script_event(e);
-  }
-  void press(int key) {
-    input("0 key_down " + std::to_string(key) + "\n");
-    rt::game_step();
-    input("0 key_up " + std::to_string(key) + "\n");
-    rt::game_step();
-  }
-  bool until(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      rt::game_step();
-    }
-    return done();
-  }
-  // Past the level start card.
-  void start_playing() {
-    ASSERT_TRUE(until([] { return global.pause == 1; }, 10));
-    press(key_enter);
-    ASSERT_TRUE(until([] { return global.pause == 0; }, 30));
-  }
-  // Every live instance of T, active or not, in creation order.
-  template <class T>
-  std::vector<T*> every() {
-    std::vector<T*> out;
-    for (rt::Entity* e : rt::world().instances())
-      if (e && e->alive() && e->is(rt::type_of<T>())) out.push_back(static_cast<T*>(e));
-    return out;
-  }
-  obj_collectable* food(int index) {
-    for (obj_collectable* f : every<obj_collectable>())
-      if (f->food == index) return f;
-    return nullptr;
-  }
-  double stored(const std::string& section, const std::string& key, double def = -1) {
-    scr_open_savefile(save_profile_file_name(global.user));
-    const double v = ini_read_real(section, key, def);
-    scr_close_savefile(0);
-    return v;
-  }
-  // The model draws of one blob-shadow pass over the room as it stands.
-  int blob_draws() {
-    obj_shadows* sh = rt::instance_find<obj_shadows>(0);
-    if (!sh) return -1;
-    rt::render::draw_log_clear();
-    scr_draw_shadows(*sh);
-    return rt::render::draw_log().model_draws;
-  }
-  testsupport::GameSession game_;
-  bool begun_ = false;
-};
+class World2Levels : public testsupport::LevelRoomTest {};
 
 // ---- level 11: the fact in the open shed ----
 
 TEST_F(World2Levels, Level11ScrollInTheShedIsUnmarkedYetTakenAndRecordedOnce) {
-  enter(11);
+  goto_level(11);
   start_playing();
   ASSERT_EQ(every<obj_scroll>().size(), 1u);
   obj_scroll& scroll = *every<obj_scroll>()[0];
@@ -129,7 +57,7 @@ TEST_F(World2Levels, Level11ScrollInTheShedIsUnmarkedYetTakenAndRecordedOnce) {
   // The first visit finds it; a second one reads it again and writes no more.
   for (const Visit& v : {Visit{"first", 1}, Visit{"again", 1}}) {
     if (std::string(v.what) == "again") {
-      enter(11);
+      goto_level(11);
       start_playing();
     }
     obj_player* dog = player();
@@ -167,7 +95,7 @@ TEST_F(World2Levels, FoodsInLightAndShadeCastNoBlobAndKeepTheirLook) {
       {13, {{2, false, 13, true}, {0, false, 13, true}, {1, true, 16, false}, {3, true, 16, false}}},
   };
   for (const Case& c : cases) {
-    enter(c.level);
+    goto_level(c.level);
     start_playing();
     rt::game_step();
     for (const Food& f : c.foods) {
@@ -191,7 +119,7 @@ TEST_F(World2Levels, FoodsInLightAndShadeCastNoBlobAndKeepTheirLook) {
 // ---- level 14: the fast blinking spouts ----
 
 TEST_F(World2Levels, Level14FastSpoutsTurnOnceIn45StepsAndStillBlinkNinetyAndNinety) {
-  enter(14);
+  goto_level(14);
   std::vector<obj_fire_pipe*> fast;
   for (obj_fire_pipe* p : every<obj_fire_pipe>())
     if (p->turn == 8) fast.push_back(p);

@@ -16,7 +16,7 @@
 #include "runtime/loop.hpp"
 #include "runtime/room.hpp"
 #include "runtime/world.hpp"
-#include "support/game_session.hpp"
+#include "support/level_room.hpp"
 #include "world/bombs.hpp"
 #include "world/collectable.hpp"
 #include "world/fire.hpp"
@@ -29,54 +29,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-class World4Levels : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.start("pobbel-world4"));
-    rt::game_begin();
-    ASSERT_NE(controller(), nullptr);
-    global.user = 1;
-    global.show_intro = 0;
-  }
-  void TearDown() override { game_.stop(); }
-
-  bool until(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      rt::game_step();
-    }
-    return done();
-  }
-  // Into level n's room as the level select sends the dog there (or as the
-  // trailer does), without stepping it.
-  void goto_level(int n, bool trailer = false) {
-    global.trailer = trailer ? 1 : 0;
-    rt::room_goto(n + levels::level_room_offset);
-    rt::apply_pending();
-    ASSERT_EQ(rt::room(), n + levels::level_room_offset);
-  }
-  // Into level n and past its start card.
-  void play(int n) {
-    goto_level(n);
-    ASSERT_TRUE(until([] { return global.pause == 1; }, 10));
-    controller()->selected_btn = pause_btn_resume;
-    scr_go_back(1);
-    ASSERT_EQ(global.pause, 0);
-  }
-  template <class T>
-  std::vector<T*> every() {
-    std::vector<T*> out;
-    for (rt::Entity* e : rt::world().instances())
-      if (e && e->alive() && e->is(rt::type_of<T>())) out.push_back(static_cast<T*>(e));
-    return out;
-  }
-  void hold_dog(double x, double y, double vx = 0, double vy = 0) {
-    player()->set_phy_position(x, y);
-    player()->set_phy_velocity(vx, vy);
-  }
-
-  testsupport::GameSession game_;
-};
+class World4Levels : public testsupport::LevelRoomTest {};
 
 // Level 22: in the trailer its sandwich is a second apple and its two
 // trailer-only bushes stand by the way; in play one of each food, no extras.

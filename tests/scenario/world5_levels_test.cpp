@@ -15,7 +15,7 @@
 #include "runtime/loop.hpp"
 #include "runtime/room.hpp"
 #include "runtime/world.hpp"
-#include "support/game_session.hpp"
+#include "support/level_room.hpp"
 #include "world/collectable.hpp"
 #include "world/decor.hpp"
 #include "world/gate.hpp"
@@ -24,52 +24,13 @@
 
 namespace {
 
-class World5Levels : public ::testing::Test {
+class World5Levels : public testsupport::LevelRoomTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.start("pobbel-world5"));
-    rt::game_begin();
-    ASSERT_NE(controller(), nullptr);
-    global.user = 1;
-    global.show_intro = 0;
-  }
-  void TearDown() override { game_.stop(); }
-
-  // Into level n's room as the level select (or the trailer) sends the dog
-  // there, without stepping it.
-  void goto_level(int n, bool trailer = false) {
-    global.trailer = trailer ? 1 : 0;
-    rt::room_goto(n + levels::level_room_offset);
-    rt::apply_pending();
-    ASSERT_EQ(rt::room(), n + levels::level_room_offset);
-  }
-  // Into level n and past its start card.
-  void play(int n) {
-    goto_level(n);
-    for (int i = 0; i < 10 && global.pause != 1; ++i) rt::game_step();
-    ASSERT_EQ(global.pause, 1);
-    controller()->selected_btn = pause_btn_resume;
-    scr_go_back(1);
-    ASSERT_EQ(global.pause, 0);
-  }
   void leave() {
     global.trailer = 0;
     rt::room_goto(rm_profile_select);
     rt::apply_pending();
   }
-  template <class T>
-  std::vector<T*> every() {
-    std::vector<T*> out;
-    for (rt::Entity* e : rt::world().instances())
-      if (e && e->alive() && e->is(rt::type_of<T>())) out.push_back(static_cast<T*>(e));
-    return out;
-  }
-  void hold_dog(double x, double y) {
-    player()->set_phy_position(x, y);
-    player()->set_phy_velocity(0, 0);
-  }
-
-  testsupport::GameSession game_;
 };
 
 // Level 31: in the trailer its hot dog is a second portion of fries, the

@@ -19,7 +19,7 @@
 #include "runtime/render/renderer.hpp"
 #include "runtime/room.hpp"
 #include "runtime/world.hpp"
-#include "support/game_session.hpp"
+#include "support/level_room.hpp"
 #include "world/collectable.hpp"
 #include "world/movers.hpp"
 #include "world/obstacles.hpp"
@@ -30,76 +30,11 @@ namespace {
 
 constexpr int key_enter = 13;
 
-class World6Levels : public ::testing::Test {
+class World6Levels : public testsupport::LevelRoomTest {
  protected:
-  void SetUp() override { ASSERT_TRUE(game_.start("pobbel-world6")); }
-  void TearDown() override { game_.stop(); }
-
-  // Into level n's room, as the level select (or the trailer) sends the dog there.
-  void enter(int level, bool trailer = false) {
-    if (!begun_) {
-      rt::game_begin();
-      begun_ = true;
-    }
-    ASSERT_NE(controller(), nullptr);
-    global.user = 1;
-    global.show_intro = 0;
-    global.trailer = trailer ? 1 : 0;
-    rt::room_goto(level + levels::level_room_offset);
-    rt::apply_pending();
-    ASSERT_EQ(rt::room(), level + levels::level_room_offset);
-  }
-  void input(const std::string& lines) {
-    std::vector<rt::input::ScriptEvent> events;
-    std::string error;
-    ASSERT_TRUE(rt::input::parse_script(lines, events, error)) << error;
-    for (const auto& e : events) rt::input::apply_script_event(e);
-  }
-  void press(int key) {
-    input("0 key_down " + std::to_string(key) + "\n");
-    rt::game_step();
-    input("0 key_up " + std::to_string(key) + "\n");
-    rt::game_step();
-  }
-  bool until(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      rt::game_step();
-    }
-    return done();
-  }
-  // Past the level start card.
-  void start_playing() {
-    ASSERT_TRUE(until([] { return global.pause == 1; }, 10));
-    press(key_enter);
-    ASSERT_TRUE(until([] { return global.pause == 0; }, 30));
-  }
-  // Every live instance of T, active or not, in creation order.
-  template <class T>
-  std::vector<T*> every() {
-    std::vector<T*> out;
-    for (rt::Entity* e : rt::world().instances())
-      if (e && e->alive() && e->is(rt::type_of<T>())) out.push_back(static_cast<T*>(e));
-    return out;
-  }
-  obj_collectable* food(int index) {
-    for (obj_collectable* f : every<obj_collectable>())
-      if (f->food == index) return f;
-    return nullptr;
-  }
   static bool body_active(const rt::Entity& e) {
     return e.body >= 0 && rt::phys::world().exists(e.body) && rt::phys::world().active(e.body);
   }
-  // The model draws of one blob-shadow pass over the room as it stands.
-  int blob_draws() {
-    obj_shadows* sh = rt::instance_find<obj_shadows>(0);
-    if (!sh) return -1;
-    rt::render::draw_log_clear();
-    scr_draw_shadows(*sh);
-    return rt::render::draw_log().model_draws;
-  }
-  testsupport::GameSession game_;
-  bool begun_ = false;
 };
 
 // ---- level 37: the fact in the open shed ----
@@ -108,7 +43,7 @@ class World6Levels : public ::testing::Test {
 // yet the dog takes it and its card opens; then the dog runs on through
 // the shed, whose door is drawn open and whose body never stops it.
 TEST_F(World6Levels, Level37HiddenFactInTheOpenShedIsTakenAndTheDogRunsThrough) {
-  enter(37);
+  goto_level(37);
   start_playing();
   ASSERT_EQ(every<obj_scroll>().size(), 1u);
   obj_scroll& scroll = *every<obj_scroll>()[0];
@@ -131,7 +66,7 @@ TEST_F(World6Levels, Level37HiddenFactInTheOpenShedIsTakenAndTheDogRunsThrough) 
   const double sx = scroll.x, sy = scroll.y;
   rt::instance_destroy(&scroll);
   EXPECT_EQ(blob_draws(), with_scroll) << "the hidden scroll drew no blob";
-  enter(37);
+  goto_level(37);
   start_playing();
   dog = player();
   dog->set_phy_position(sx, sy);
@@ -169,9 +104,9 @@ TEST_F(World6Levels, TrailerForestRoomsAreTheSameInAndOutOfTheTrailer) {
     return out;
   };
   for (int level : {36, 37}) {
-    enter(level, false);
+    goto_level(level, false);
     const auto play = snapshot();
-    enter(level, true);
+    goto_level(level, true);
     const auto trailer = snapshot();
     EXPECT_EQ(play, trailer) << "level " << level;
     EXPECT_GT(play.size(), 40u) << "level " << level;
@@ -193,7 +128,7 @@ TEST_F(World6Levels, Level42SunkenFriesFloatLowerShadedAndCastNoBlob) {
                         {food_hot_dog, 16, false},
                         {food_sandwich, 16, false},
                         {food_french_fries, 13, true}};
-  enter(42);
+  goto_level(42);
   start_playing();
   rt::game_step();
   for (const Food& f : foods) {
@@ -213,7 +148,7 @@ TEST_F(World6Levels, Level42SunkenFriesFloatLowerShadedAndCastNoBlob) {
 // The ball placed at (3, -0.5) rolls right and a little up until the wall,
 // then comes back down the very same line.
 TEST_F(World6Levels, Level42NearlyLevelBallTurnsBackAlongItsOwnLine) {
-  enter(42);
+  goto_level(42);
   start_playing();
   obj_spike_ball* ball = nullptr;
   for (obj_spike_ball* b : every<obj_spike_ball>())
@@ -244,7 +179,7 @@ TEST_F(World6Levels, Level41BallsTakeTheirBeatFromTheWalls) {
   const Ball balls[] = {{400, 144, 0, 3},  {720, 144, 0, 3}, {1104, 144, 3, 0},
                         {1040, 400, 0, 3}, {752, 400, 0, 3}, {464, 400, 3, 0},
                         {400, 656, 0, 3},  {720, 656, 0, 3}, {1040, 656, 3, 0}};
-  enter(41);
+  goto_level(41);
   const auto found = every<obj_spike_ball>();
   ASSERT_EQ(found.size(), std::size(balls));
   for (const Ball& b : balls) {
@@ -268,7 +203,7 @@ TEST_F(World6Levels, BerryHooksGiveEveryBushOrNone) {
   const Case cases[] = {{38, false}, {39, true}};
   for (const Case& c : cases) {
     for (int entry = 0; entry < 6; ++entry) {
-      enter(c.level);
+      goto_level(c.level);
       const auto bushes = every<obj_bush>();
       ASSERT_GT(bushes.size(), 10u) << "level " << c.level;
       int with = 0;

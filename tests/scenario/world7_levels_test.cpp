@@ -15,59 +15,21 @@
 #include "runtime/loop.hpp"
 #include "runtime/room.hpp"
 #include "runtime/world.hpp"
-#include "support/game_session.hpp"
+#include "support/level_room.hpp"
 #include "world/fire.hpp"
 #include "world/plants.hpp"
 #include "world/walls.hpp"
 
 namespace {
 
-class World7Levels : public ::testing::Test {
+class World7Levels : public testsupport::LevelRoomTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(game_.start("pobbel-world7"));
-    rt::game_begin();
-    ASSERT_NE(controller(), nullptr);
-    global.user = 1;
-    global.show_intro = 0;
-  }
-  void TearDown() override { game_.stop(); }
-
-  void goto_level(int n, bool trailer = false) {
-    global.trailer = trailer ? 1 : 0;
-    rt::room_goto(n + levels::level_room_offset);
-    rt::apply_pending();
-    ASSERT_EQ(rt::room(), n + levels::level_room_offset);
-  }
-  // Into level n and past its start card: the room's first unpaused step
-  // comes next.
-  void play(int n) {
-    goto_level(n);
-    for (int i = 0; i < 10 && global.pause != 1; ++i) rt::game_step();
-    ASSERT_EQ(global.pause, 1);
-    controller()->selected_btn = pause_btn_resume;
-    scr_go_back(1);
-    ASSERT_EQ(global.pause, 0);
-  }
-  template <class T>
-  std::vector<T*> every() {
-    std::vector<T*> out;
-    for (rt::Entity* e : rt::world().instances())
-      if (e && e->alive() && e->is(rt::type_of<T>())) out.push_back(static_cast<T*>(e));
-    return out;
-  }
-  void hold_dog(double x, double y, double vx = 0, double vy = 0) {
-    player()->set_phy_position(x, y);
-    player()->set_phy_velocity(vx, vy);
-  }
   // One unpaused step with the dog parked at the safe start.
   void step_parked() {
     hold_dog(80, 80);
     rt::game_step();
     ASSERT_EQ(global.pause, 0);
   }
-
-  testsupport::GameSession game_;
 };
 
 // Level 49: the ten blinking pipes go out together on the first step and
