@@ -21,27 +21,6 @@ namespace r = rt::render;
 // Drawn last, like the level HUD: its draw leaves the overlay projection set.
 RT_TYPE(obj_backup_hud, obj_par_contr, {.depth = -100000});
 
-namespace {
-
-void image(texture tex, double x, double y, double w, double h) {
-  r::Vertex v[6];
-  const float xs[6] = {0, 1, 1, 1, 0, 0}, ys[6] = {0, 0, 1, 1, 1, 0};
-  const uint32_t c = r::draw_colour();
-  for (int i = 0; i < 6; ++i) {
-    v[i].x = static_cast<float>(x + xs[i] * w);
-    v[i].y = static_cast<float>(y + ys[i] * h);
-    v[i].u = xs[i];
-    v[i].v = ys[i];
-    v[i].r = c & 0xFF;
-    v[i].g = (c >> 8) & 0xFF;
-    v[i].b = (c >> 16) & 0xFF;
-    v[i].a = static_cast<uint8_t>(std::lround(std::clamp(r::draw_alpha(), 0.0, 1.0) * 255));
-  }
-  r::draw_vertices(prim_triangle_list, v, 6, tex);
-}
-
-}  // namespace
-
 void obj_backup_hud::create() {
   start_rotate = 0;
   start_rotate_direction = 1;
@@ -100,7 +79,7 @@ void obj_backup_hud::draw() {
       st.colour = 0xFFFFFF;
       r::text_draw(fnt_medium(), cx, cy, str_start, st);
     }
-    image(background_texture(title ? "bck_title" : "bck_company"), lx, ly, side, side);
+    draw_image_rect(background_texture(title ? "bck_title" : "bck_company"), lx, ly, side, side);
     r::set_draw_alpha(1);
   } else if (global.show_pause_button == 1 && global.pause == 0 &&
              rt::room() != rm_profile_select && rt::room() != rm_demo_menu) {

@@ -169,19 +169,6 @@ int trailer_image(const std::string& name) {
   return t;
 }
 
-// An image stretched over a rectangle, in the draw colour and alpha.
-void image_rect(int tex, double x, double y, double w, double h) {
-  if (tex < 0) return;
-  const float xs[6] = {0, 1, 1, 1, 0, 0}, ys[6] = {0, 0, 1, 1, 1, 0};
-  r::Vertex v[6];
-  for (int i = 0; i < 6; ++i) {
-    v[i] = corner(x + xs[i] * w, y + ys[i] * h);
-    v[i].u = xs[i];
-    v[i].v = ys[i];
-  }
-  r::draw_vertices(prim_triangle_list, v, 6, tex);
-}
-
 // The closing room: the title over its banner, then the maker's logo and
 // the credit line.
 void draw_trailer_logos(obj_hud& self) {
@@ -192,12 +179,12 @@ void draw_trailer_logos(obj_hud& self) {
   const double lx = (w - side) / 2;
   if (title) {
     const double bw = 1.5 * 0.333 * side, bh = 1.5 * 0.111 * side;
-    image_rect(trailer_image("bck_trailer_banner"), (w - bw) / 2, (h - side) / 2 + 0.94 * side, bw,
-               bh);
-    image_rect(trailer_image("bck_title"), lx, (h - side) / 2 - 0.111 * side, side, side);
+    draw_image_rect(trailer_image("bck_trailer_banner"), (w - bw) / 2, (h - side) / 2 + 0.94 * side,
+                    bw, bh);
+    draw_image_rect(trailer_image("bck_title"), lx, (h - side) / 2 - 0.111 * side, side, side);
   } else {
     const double top = (h - side) / 2 - (w >= h ? 50 * s : 0);
-    image_rect(trailer_image("bck_company"), lx, top, side, side);
+    draw_image_rect(trailer_image("bck_company"), lx, top, side, side);
     r::TextStyle st;
     st.halign = r::HAlign::centre;
     st.valign = r::VAlign::bottom;
@@ -229,7 +216,7 @@ void draw_trailer_captions(const obj_hud& self) {
     const double k = s / 1.75;
     const double iw = r::texture_width(tex) * k, ih = r::texture_height(tex) * k;
     r::set_draw_alpha(alpha);
-    image_rect(tex, w / 2 - iw / 2, h / 2 + 130 * s - ih / 2, iw, ih);
+    draw_image_rect(tex, w / 2 - iw / 2, h / 2 + 130 * s - ih / 2, iw, ih);
   }
 }
 

@@ -66,6 +66,18 @@ void draw_filled_rect(double x1, double y1, double x2, double y2) {
   rt::render::draw_vertices(6, v, 4, -1);
 }
 
+void draw_image_rect(int tex, double x, double y, double w, double h) {
+  if (tex < 0) return;
+  const float xs[6] = {0, 1, 1, 1, 0, 0}, ys[6] = {0, 0, 1, 1, 1, 0};
+  rt::render::Vertex v[6];
+  for (int i = 0; i < 6; ++i) {
+    v[i] = vertex(x + xs[i] * w, y + ys[i] * h);
+    v[i].u = xs[i];
+    v[i].v = ys[i];
+  }
+  rt::render::draw_vertices(prim_triangle_list, v, 6, tex);
+}
+
 void draw_filled_circle(double x, double y, double r) {
   std::vector<rt::render::Vertex> fan{vertex(x, y)};
   const int seg = 32;

@@ -16,5 +16,8 @@ void scr_disable_show_pause_button();
 // Shapes in overlay pixels, in the current draw colour and alpha.
 void draw_rounded_rect(double x1, double y1, double x2, double y2, double r, bool outline);
 void draw_filled_rect(double x1, double y1, double x2, double y2);
+// A texture stretched over a rectangle, tinted by the draw colour and alpha;
+// nothing without a texture.
+void draw_image_rect(int tex, double x, double y, double w, double h);
 void draw_filled_circle(double x, double y, double r);
 void draw_filled_triangle(double x1, double y1, double x2, double y2, double x3, double y3);
