@@ -195,15 +195,26 @@ void flush_writes() {
   settle();
 }
 
-bool write_queued(std::string_view name, std::string_view text) {
-  if (!queued_writes()) return write_text(name, text);
+namespace {
+// Where a write of `name` goes, or false (reported) when it may not be made:
+// a name outside the save area, or a text the reader would refuse, whose
+// old file is worth more.
+bool write_target(std::string_view name, std::string_view text, fs::path& dir, fs::path& path) {
   if (!valid_name(name)) return false;
-  const fs::path dir = save_dir();
-  const fs::path path = dir / fs::path(std::string(name));
+  dir = save_dir();
+  path = dir / fs::path(std::string(name));
   if (text.size() > max_read_bytes) {
     report_once(path, "not saved: larger than a save file may be");
     return false;
   }
+  return true;
+}
+}  // namespace
+
+bool write_queued(std::string_view name, std::string_view text) {
+  if (!queued_writes()) return write_text(name, text);
+  fs::path dir, path;
+  if (!write_target(name, text, dir, path)) return false;
   Writer& w = writer();
   std::lock_guard lock(w.m);
   // The newest write of a file that is still waiting takes its place.
@@ -396,14 +407,8 @@ bool write_now(const fs::path& dir, const fs::path& path, std::string_view text)
 }  // namespace
 
 bool write_text(std::string_view name, std::string_view text) {
-  if (!valid_name(name)) return false;
-  const fs::path dir = save_dir();
-  const fs::path path = dir / fs::path(std::string(name));
-  if (text.size() > max_read_bytes) {
-    // The reader would refuse it; the old file is worth more.
-    report_once(path, "not saved: larger than a save file may be");
-    return false;
-  }
+  fs::path dir, path;
+  if (!write_target(name, text, dir, path)) return false;
   // After whatever the writer still holds for this file.
   settle(path);
   return write_now(dir, path, text);
