@@ -80,7 +80,7 @@ bool find_data() {
   if (!s.found.empty()) {
     rt::set_data_dir_override(s.found);
     std::vector<std::string> errors;
-    if (levels::check_room_folder(rt::data_path("data/rooms"), errors)) return true;
+    if (levels::check_room_folder(rt::data_path("data/rooms"), errors, true)) return true;
     for (const std::string& e : errors) std::fprintf(stderr, "pobbel: %s\n", e.c_str());
     rt::render::report_fatal("The game's data is broken: " + errors.front());
     return false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "frontend/front_rooms.hpp"
 #include "levels/level_records.hpp"
@@ -81,7 +82,17 @@ void unknown_names(const RoomData& room, std::vector<std::string>& errors) {
   }
 }
 
-bool check_room_folder(const std::string& folder, std::vector<std::string>& errors) {
+namespace {
+// Rooms the start-up check parsed, by path, for the install to take instead
+// of reading them again.
+std::map<std::string, RoomData>& checked_rooms() {
+  static std::map<std::string, RoomData> rooms;
+  return rooms;
+}
+}  // namespace
+
+bool check_room_folder(const std::string& folder, std::vector<std::string>& errors,
+                       bool keep_parsed) {
   const std::size_t before = errors.size();
   std::vector<std::string> file_of(rt::room_count);
   for (const std::string& path : room_files(folder)) {
@@ -107,6 +118,7 @@ bool check_room_folder(const std::string& folder, std::vector<std::string>& erro
       for (const rt::Placement& p : d.record.placements) dog = dog || p.type == "obj_player";
       if (!dog) errors.push_back(path + ":1: level room '" + d.record.name + "' has no obj_player");
     }
+    if (keep_parsed) checked_rooms()[path] = std::move(d);
   }
   // Room 0 is built by the game itself.
   for (int i = 1; i < rt::room_count; ++i) {
@@ -122,7 +134,10 @@ bool install_rooms(const std::string& folder, std::string& errors) {
   for (const std::string& path : room_files(folder)) {
     RoomData d;
     std::string err;
-    if (!load_room_file(path, d, err)) {
+    if (auto kept = checked_rooms().find(path); kept != checked_rooms().end()) {
+      d = std::move(kept->second);
+      checked_rooms().erase(kept);
+    } else if (!load_room_file(path, d, err)) {
       errors += err + "\n";
       ok = false;
       continue;

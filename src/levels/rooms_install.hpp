@@ -20,8 +20,10 @@ bool install_rooms(const std::string& folder, std::string& errors);
 // parses, names one of our rooms, one file per room, every room but the
 // intro has its file, every level has its dog, and no placement names an
 // unknown type or field. Each fault goes to `errors` as "file:line: message"
-// (a missing room names the file it should be in).
-bool check_room_folder(const std::string& folder, std::vector<std::string>& errors);
+// (a missing room names the file it should be in). With `keep_parsed` the
+// parsed rooms are kept for install_rooms, so start-up reads each file once.
+bool check_room_folder(const std::string& folder, std::vector<std::string>& errors,
+                       bool keep_parsed = false);
 
 // A placement's type and settings that the game does not know, as
 // "file:line: message" lines.

@@ -61,6 +61,22 @@ inline std::string quote(const std::string& s) {
   }
   return r + "\"";
 }
+
+template <class M>
+std::string show_value(const M& m) {
+  if constexpr (std::is_same_v<M, std::string>) {
+    return quote(m);
+  } else if constexpr (std::is_same_v<M, bool>) {
+    return m ? "1" : "0";
+  } else if constexpr (std::is_arithmetic_v<M>) {
+    return format_number(static_cast<double>(m));
+  } else {
+    // A fixed array of any of these: [a,b,c].
+    std::string s = "[";
+    for (std::size_t i = 0; i < m.size(); ++i) s += (i ? "," : "") + show_value(m[i]);
+    return s + "]";
+  }
+}
 }  // namespace detail
 
 // A field over a member: double, int, bool or std::string.
@@ -84,36 +100,9 @@ Field field(std::string name, M C::*member) {
       return true;
     }
   };
-  f.get = [member](const Entity& e) -> std::string {
-    const auto& m = static_cast<const C&>(e).*member;
-    if constexpr (std::is_same_v<M, std::string>) {
-      return detail::quote(m);
-    } else if constexpr (std::is_same_v<M, bool>) {
-      return m ? "1" : "0";
-    } else {
-      return format_number(static_cast<double>(m));
-    }
-  };
+  f.get = [member](const Entity& e) { return detail::show_value(static_cast<const C&>(e).*member); };
   return f;
 }
-
-namespace detail {
-template <class M>
-std::string show_value(const M& m) {
-  if constexpr (std::is_same_v<M, std::string>) {
-    return quote(m);
-  } else if constexpr (std::is_same_v<M, bool>) {
-    return m ? "1" : "0";
-  } else if constexpr (std::is_arithmetic_v<M>) {
-    return format_number(static_cast<double>(m));
-  } else {
-    // A fixed array of any of these: [a,b,c].
-    std::string s = "[";
-    for (std::size_t i = 0; i < m.size(); ++i) s += (i ? "," : "") + show_value(m[i]);
-    return s + "]";
-  }
-}
-}  // namespace detail
 
 // A field that `--print instances` shows but room data may not set: the
 // rest of what an instance holds (numbers, texts, flags and arrays of them).

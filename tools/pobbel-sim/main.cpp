@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   }
   rt::set_data_dir_override(data.found);
   std::vector<std::string> broken;
-  if (!levels::check_room_folder(rt::data_path("data/rooms"), broken)) {
+  if (!levels::check_room_folder(rt::data_path("data/rooms"), broken, true)) {
     for (const std::string& e : broken) std::fprintf(stderr, "pobbel-sim: %s\n", e.c_str());
     return 1;
   }

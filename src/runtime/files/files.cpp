@@ -152,13 +152,13 @@ void stop_writer() {
   w.started = w.stop = false;
 }
 
-// The newest text queued for `path`, if any.
-bool pending(const fs::path& path, std::string& text) {
+// The newest text queued for `path`, if any (copied into `text` when given).
+bool pending(const fs::path& path, std::string* text = nullptr) {
   Writer& w = writer();
   std::lock_guard lock(w.m);
   for (auto it = w.queue.rbegin(); it != w.queue.rend(); ++it)
     if (it->path == path) {
-      text = it->text;
+      if (text) *text = it->text;
       return true;
     }
   return false;
@@ -260,8 +260,7 @@ fs::path save_path(std::string_view name) {
 
 bool file_exists(std::string_view name) {
   if (!valid_name(name)) return false;
-  std::string text;
-  if (pending(save_path(name), text)) return true;
+  if (pending(save_path(name))) return true;
   std::error_code ec;
   return fs::is_regular_file(save_path(name), ec);
 }
@@ -273,7 +272,7 @@ ReadState load(std::string_view name, std::string& text) {
   text.clear();
   if (!valid_name(name)) return ReadState::missing;
   const fs::path path = save_path(name);
-  if (pending(path, text)) return text.size() > max_read_bytes ? ReadState::refused : ReadState::read;
+  if (pending(path, &text)) return text.size() > max_read_bytes ? ReadState::refused : ReadState::read;
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return ReadState::missing;
   const auto size = fs::file_size(path, ec);
