@@ -1,0 +1,292 @@
+// Frozen meshes in shared arenas, and the queue that sends consecutive model
+// draws sharing their state to GL as one multi-draw.
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/render/renderer_internal.hpp"
+
+namespace rt::render::backend {
+
+// First fit; UINT32_MAX when nothing is long enough.
+uint32_t span_take(std::vector<Span>& free, uint32_t n) {
+  for (size_t i = 0; i < free.size(); ++i) {
+    Span& f = free[i];
+    if (f.len < n) continue;
+    uint32_t at = f.start;
+    f.start += n, f.len -= n;
+    if (f.len == 0) free.erase(free.begin() + static_cast<long>(i));
+    return at;
+  }
+  return UINT32_MAX;
+}
+
+void span_give(std::vector<Span>& free, uint32_t start, uint32_t n) {
+  if (n == 0) return;
+  auto it = std::lower_bound(free.begin(), free.end(), start,
+                             [](const Span& f, uint32_t v) { return f.start < v; });
+  it = free.insert(it, Span{start, n});
+  // Join the neighbours it touches.
+  if (it + 1 != free.end() && it->start + it->len == (it + 1)->start) {
+    it->len += (it + 1)->len;
+    free.erase(it + 1);
+  }
+  if (it != free.begin() && (it - 1)->start + (it - 1)->len == it->start) {
+    (it - 1)->len += it->len;
+    free.erase(it);
+  }
+}
+
+int arena_create(uint32_t vcap, uint32_t icap) {
+  State& s = S();
+  Arena a;
+  a.vcap = vcap, a.icap = icap;
+  a.vfree.push_back({0, vcap});
+  a.ifree.push_back({0, icap});
+  glGenVertexArrays(1, &a.vao);
+  glGenBuffers(1, &a.vbo);
+  glGenBuffers(1, &a.ibo);
+  glBindBuffer(GL_ARRAY_BUFFER, a.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vcap) * sizeof(GpuVertex), nullptr,
+               GL_STATIC_DRAW);
+  setup_vao(a.vao, a.vbo);
+  // Every vertex carries every attribute; formats without one hold the
+  // constant a missing attribute would read.
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  glEnableVertexAttribArray(3);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, a.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(icap) * sizeof(uint32_t), nullptr,
+               GL_STATIC_DRAW);
+  s.arenas.push_back(std::move(a));
+  return static_cast<int>(s.arenas.size()) - 1;
+}
+
+void arena_place(GlMesh& gm) {
+  State& s = S();
+  for (size_t i = 0; i <= s.arenas.size(); ++i) {
+    if (i == s.arenas.size())
+      arena_create(std::max(kArenaVertices, gm.vcount), std::max(kArenaIndices, gm.icount));
+    Arena& a = s.arenas[i];
+    uint32_t v = span_take(a.vfree, gm.vcount);
+    if (v == UINT32_MAX) continue;
+    uint32_t k = span_take(a.ifree, gm.icount);
+    if (k == UINT32_MAX) {
+      span_give(a.vfree, v, gm.vcount);
+      continue;
+    }
+    gm.arena = static_cast<int>(i), gm.vfirst = v, gm.ifirst = k;
+    return;
+  }
+}
+
+void arena_release(GlMesh& gm) {
+  State& s = S();
+  if (gm.arena < 0) return;
+  // Queued draws may still read the stretch about to be handed out again.
+  flush_models();
+  Arena& a = s.arenas[gm.arena];
+  span_give(a.vfree, gm.vfirst, gm.vcount);
+  span_give(a.ifree, gm.ifirst, gm.icount);
+  gm.arena = -1;
+}
+
+// Lays the written vertices out as unique vertices and the indices that
+// repeat them in the written order, so each is shaded once per draw.
+void dedupe_scratch() {
+  State& s = S();
+  s.unique.clear();
+  s.indices.clear();
+  size_t n = s.scratch.size(), cap = 16;
+  while (cap < 2 * n) cap <<= 1;
+  s.slots.assign(cap, UINT32_MAX);
+  for (const GpuVertex& g : s.scratch) {
+    uint64_t h = 1469598103934665603ull;
+    const auto* b = reinterpret_cast<const uint8_t*>(&g);
+    for (size_t i = 0; i < sizeof g; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    size_t k = h & (cap - 1);
+    while (s.slots[k] != UINT32_MAX && std::memcmp(&s.unique[s.slots[k]], &g, sizeof g) != 0)
+      k = (k + 1) & (cap - 1);
+    if (s.slots[k] == UINT32_MAX) {
+      s.slots[k] = static_cast<uint32_t>(s.unique.size());
+      s.unique.push_back(g);
+    }
+    s.indices.push_back(s.slots[k]);
+  }
+}
+
+void upload(Mesh& m) {
+  State& s = S();
+  auto* gm = static_cast<GlMesh*>(m.backend);
+  if (!gm) {
+    gm = new GlMesh();
+    m.backend = gm;
+  }
+  arena_release(*gm);
+  s.scratch.clear();
+  gm->ranges.clear();
+  for (const Primitive& p : m.prims) {
+    uint32_t first = static_cast<uint32_t>(s.scratch.size());
+    for (const Vertex& v : p.vertices) {
+      GpuVertex g = to_gpu(v, m.legacy);
+      if (!m.legacy) {
+        if (!m.format.colour) g.r = g.g = g.b = g.a = 255;
+        if (!m.format.texcoord) g.u = g.v = 0.5f;
+        if (!m.format.normal) g.nx = 0, g.ny = 0, g.nz = 1;
+      }
+      s.scratch.push_back(g);
+    }
+    gm->ranges.push_back({gl_mode(p.kind), first, static_cast<GLsizei>(p.vertices.size())});
+  }
+  dedupe_scratch();
+  gm->vcount = static_cast<uint32_t>(s.unique.size());
+  gm->icount = static_cast<uint32_t>(s.indices.size());
+  if (gm->icount == 0) return;
+  arena_place(*gm);
+  Arena& a = s.arenas[gm->arena];
+  for (auto& r : gm->ranges) r.first += gm->ifirst;
+  glBindBuffer(GL_COPY_WRITE_BUFFER, a.vbo);
+  glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(gm->vfirst) * sizeof(GpuVertex),
+                  static_cast<GLsizeiptr>(s.unique.size()) * sizeof(GpuVertex), s.unique.data());
+  glBindBuffer(GL_COPY_WRITE_BUFFER, a.ibo);
+  glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(gm->ifirst) * sizeof(uint32_t),
+                  static_cast<GLsizeiptr>(s.indices.size()) * sizeof(uint32_t), s.indices.data());
+}
+
+void free_gl_mesh(Mesh& m) {
+  auto* gm = static_cast<GlMesh*>(m.backend);
+  if (!gm) return;
+  if (gl_active()) arena_release(*gm);
+  delete gm;
+  m.backend = nullptr;
+}
+
+// The matrices and the draw colour of a draw under the current state, laid
+// out as the batched vertex stage reads them.
+void write_record(float* out) {
+  State& s = S();
+  Mat4 mvp = s.proj_view * s.world;
+  if (s.current_target >= 0) mvp = mat_scaling(1, -1, 1) * mvp;
+  std::memcpy(out, mvp.m, 16 * sizeof(float));
+  std::memcpy(out + 16, s.world.m, 16 * sizeof(float));
+  float nm[9];
+  normal_matrix(s.world, nm);
+  for (int c = 0; c < 3; ++c) {
+    out[32 + c * 4] = nm[c * 3], out[33 + c * 4] = nm[c * 3 + 1];
+    out[34 + c * 4] = nm[c * 3 + 2], out[35 + c * 4] = 0;
+  }
+  Vec3f dc = colour3(s.draw_colour);
+  out[44] = dc.x, out[45] = dc.y, out[46] = dc.z, out[47] = static_cast<float>(s.draw_alpha);
+}
+
+// Hands `n` records to the batched vertex stage through a ring, so a
+// batch never waits for the one before it; the ring is renewed when full.
+void send_records(const float* records, int n) {
+  State& s = S();
+  GLsizeiptr bytes = static_cast<GLsizeiptr>(n) * kRecordBytes;
+  GLsizeiptr window = static_cast<GLsizeiptr>(s.batch_cap) * kRecordBytes;
+  glBindBuffer(GL_UNIFORM_BUFFER, s.records);
+  if (s.records_offset + window > kRecordRing) {
+    glBufferData(GL_UNIFORM_BUFFER, kRecordRing, nullptr, GL_STREAM_DRAW);
+    s.records_offset = 0;
+  }
+  glBufferSubData(GL_UNIFORM_BUFFER, s.records_offset, bytes, records);
+  glBindBufferRange(GL_UNIFORM_BUFFER, 0, s.records, s.records_offset, window);
+  s.records_offset += (bytes + s.records_align - 1) / s.records_align * s.records_align;
+}
+
+// Sends the queued model draws as one multi-draw. Every state change that
+// would alter them calls this first, so drawing order and results are as
+// if each had been drawn when it was asked for.
+void flush_models() {
+  State& s = S();
+  Batch& b = s.batch;
+  if (b.count == 0) return;
+  int n = b.count;
+  b.count = 0;
+  Program& p = *b.program;
+  send_shared_uniforms(p, s.lighting, true);
+  bind_gl_texture(0, b.tex, b.sampler);
+  apply_fixed_state(true);
+  send_records(b.records, n);
+  bind_vao(b.vao);
+  glMultiDrawElementsBaseVertex(b.mode, b.counts, GL_UNSIGNED_INT, b.offsets, n, b.bases);
+  ++s.log.model_gl_draws;
+  for (int i = 0; i < n; ++i) s.indices_since_hand_over += b.counts[i];
+  if (s.indices_since_hand_over >= kHandOverIndices) {
+    s.indices_since_hand_over = 0;
+    glFlush();
+  }
+}
+
+}  // namespace rt::render::backend
+
+namespace rt::render {
+using namespace backend;
+
+void mesh_draw(int id, int kind, int texture) {
+  State& s = S();
+  const Mesh* cm = mesh_get(id);
+  if (!cm || cm->writing) return;
+  ++s.log.model_draws;
+  if (!gl_active()) return;
+  Mesh& m = const_cast<Mesh&>(*cm);
+  if (!m.backend) upload(m);
+  auto* gm = static_cast<GlMesh*>(m.backend);
+  if (gm->icount == 0) return;
+  const Arena& a = s.arenas[gm->arena];
+  GlMesh::Range whole{gl_mode(kind), gm->ifirst, static_cast<GLsizei>(gm->icount)};
+  const GlMesh::Range* ranges = m.legacy ? gm->ranges.data() : &whole;
+  size_t nranges = m.legacy ? gm->ranges.size() : 1;
+  auto offset = [](uint32_t first) {
+    return reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t));
+  };
+  Program& p = current_program();
+  if (!p.batched) {
+    flush_models();
+    apply_uniforms(s.lighting, texture, true);
+    bind_vao(a.vao);
+    for (size_t i = 0; i < nranges; ++i)
+      glDrawElementsBaseVertex(ranges[i].mode, ranges[i].count, GL_UNSIGNED_INT,
+                               offset(ranges[i].first), static_cast<GLint>(gm->vfirst));
+    s.log.model_gl_draws += static_cast<int>(nranges);
+    return;
+  }
+  GLuint sampler = 0;
+  GLuint tex = resolve_texture(texture, &sampler);
+  Program* program = &p;
+  Batch& b = s.batch;
+  const float* record = nullptr;
+  for (size_t i = 0; i < nranges; ++i) {
+    const GlMesh::Range& r = ranges[i];
+    if (b.count > 0 && (b.count >= s.batch_cap || b.program != program || b.vao != a.vao ||
+                        b.mode != r.mode || b.tex != tex || b.sampler != sampler))
+      flush_models();
+    if (b.count == 0)
+      b.program = program, b.vao = a.vao, b.mode = r.mode, b.tex = tex, b.sampler = sampler;
+    float* out = b.records + static_cast<size_t>(b.count) * kRecordFloats;
+    if (record)
+      std::memmove(out, record, kRecordBytes);
+    else
+      write_record(out);
+    record = out;
+    b.counts[b.count] = r.count;
+    b.offsets[b.count] = offset(r.first);
+    b.bases[b.count] = static_cast<GLint>(gm->vfirst);
+    ++b.count;
+  }
+}
+
+void mesh_backend_release(Mesh& m) {
+  free_gl_mesh(m);
+}
+
+void mesh_backend_frozen(int, Mesh& m) {
+  // Uploaded now when a context is up, else at the first draw.
+  if (gl_active()) upload(m);
+}
+
+bool models_batched() {
+  return gl_active() && S().can_batch;
+}
+
+}  // namespace rt::render

@@ -1,0 +1,264 @@
+#pragma once
+// What the GL backend's files share: the one renderer state, the GL objects
+// it keeps, and the internal steps one file asks of another.
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/render/matrix.hpp"
+#include "runtime/render/mesh.hpp"
+#include "runtime/render/renderer.hpp"
+
+namespace rt::render::backend {
+
+constexpr int kStackDepth = 32;
+
+struct Texture {
+  bool alive = false;
+  GLuint id = 0;
+  int w = 1, h = 1;
+  bool white = false;           // stands in for a missing file
+  int target = -1;              // the render target it shows, or -1
+  bool smooth = false;          // always filtered (font atlases)
+  bool volatile_gl = false;     // lives in GL only: gone with the context
+  std::string path;             // read again from here after a lost context
+  std::vector<uint8_t> pixels;  // until the GL has them (or to rebuild from)
+};
+
+struct Target {
+  bool alive = false;
+  int w = 0, h = 0;
+  GLuint fbo = 0, depth = 0;
+  int tex = -1;
+};
+
+// A stretch of an arena's vertex or index buffer.
+struct Span {
+  uint32_t start, len;
+};
+
+// Frozen meshes share a few large buffers, so that consecutive model draws
+// can go to GL as one multi-draw under one vertex array.
+struct Arena {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  uint32_t vcap = 0, icap = 0;
+  std::vector<Span> vfree, ifree;  // sorted by start, never touching
+};
+constexpr uint32_t kArenaVertices = 1u << 18;
+constexpr uint32_t kArenaIndices = 1u << 19;
+
+struct GlMesh {
+  int arena = -1;
+  uint32_t vfirst = 0, vcount = 0;  // vertices: its own, each once
+  uint32_t ifirst = 0, icount = 0;  // indices: the vertices as written, in order
+  struct Range {
+    GLenum mode;
+    uint32_t first;  // in the arena's index buffer
+    GLsizei count;
+  };
+  std::vector<Range> ranges;  // legacy meshes: one per primitive
+};
+
+// What the shader reads per vertex; every mesh is uploaded in this layout
+// and the format decides which attributes are fed from it.
+struct GpuVertex {
+  float x, y, z;
+  uint8_t r, g, b, a;
+  float u, v;
+  float nx, ny, nz;
+  float tint;  // 1: take the draw colour and alpha
+};
+
+constexpr int kStages = 8;
+
+// What a batched draw reads from the draw records buffer (std140): the
+// matrices and the draw colour, which change from model to model.
+constexpr int kRecordFloats = 16 + 16 + 12 + 4;
+constexpr int kRecordBytes = kRecordFloats * 4;
+constexpr int kMaxBatch = 256;
+constexpr GLsizeiptr kRecordRing = 4 << 20;
+// Work is handed to the GL every so many indices, so that a software
+// rasteriser's threads draw the first models while later ones are set up.
+constexpr GLsizei kHandOverIndices = 1 << 17;
+
+struct Program;
+
+// Model draws waiting to go out as one multi-draw; everything that is not
+// in a record is the same for all of them (a change sends them first).
+struct Batch {
+  int count = 0;
+  Program* program = nullptr;
+  GLuint vao = 0;
+  GLenum mode = GL_TRIANGLES;
+  GLuint tex = 0, sampler = 0;
+  GLsizei counts[kMaxBatch];
+  const void* offsets[kMaxBatch];
+  GLint bases[kMaxBatch];
+  float records[kMaxBatch * kRecordFloats];
+};
+
+struct Locations {
+  GLint mvp = -1, world = -1, normal = -1, lighting = -1, light_dir = -1, light_col = -1,
+        light_on = -1, ambient = -1, draw_col = -1;
+  GLint alpha_test = -1, alpha_ref = -1, fog = -1, fog_col = -1, fog_start = -1, fog_end = -1,
+        eye = -1, tex = -1, textured = -1;
+};
+
+struct Program {
+  GLuint id = 0;
+  Locations u;
+  std::string name, vs, fs;
+  bool ok = false;
+  bool reported = false;
+  // Float uniforms by name: their location here and the last value set.
+  std::vector<std::pair<std::string, GLint>> locs;
+  std::vector<std::pair<std::string, double>> values;
+  uint64_t sent_serial = 0;
+  int sent_lighting = -1, sent_textured = -1;
+  // Built on the batched vertex stage: reads the matrices and the draw
+  // colour from the draw records instead of plain uniforms.
+  bool batched = false;
+  bool own = false;  // the renderer's own, drawn when no game program is set
+};
+
+struct State {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  int win_w = 0, win_h = 0;
+
+  Mat4 world;
+  Mat4 stack[kStackDepth];
+  int stack_size = 0;
+  Mat4 proj, view, proj_view;
+  Vec3f eye{0, 0, 1};
+  bool view_mirrored = false;
+
+  bool culling = false, depth_test = false, depth_write = true;
+  bool alpha_test = false;
+  int alpha_ref = 0;
+  bool blending = false;
+  BlendMode blend_mode = BlendMode::normal;
+  bool lighting = false;
+  Vec3f light_dir[2] = {{0, 0, -1}, {0, 0, -1}};
+  Vec3f light_col[2] = {{1, 1, 1}, {1, 1, 1}};
+  bool light_on[2] = {false, false};
+  Vec3f ambient{0, 0, 0};
+  bool fog = false;
+  Vec3f fog_col{0, 0, 0};
+  float fog_start = 0, fog_end = 1;
+  uint32_t draw_colour = 0xFFFFFF;
+  double draw_alpha = 1;
+  bool repeat = false, interpolate = false;
+
+  std::vector<Texture> textures;
+  std::set<std::string> reported_missing;
+  std::vector<Target> targets;
+  int current_target = -1;
+
+  // GL objects
+  std::vector<Program> programs;  // 0 is the renderer's own
+  Program own_fog;                // the renderer's own, while fog is on
+  int current_shader = -1;
+  std::vector<std::string> uniform_names;  // handles of shader_uniform
+  std::vector<std::string> sampler_names;  // a sampler's stage is its index + 1
+  int stage_tex[kStages] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  GLuint samplers[4] = {};
+  GLuint white_tex = 0;
+  GLuint imm_vao = 0, imm_vbo = 0;
+  size_t imm_capacity = 0;
+  std::vector<GpuVertex> scratch;
+  // Uploads: the vertices once each, the indices that repeat them.
+  std::vector<GpuVertex> unique;
+  std::vector<uint32_t> indices, slots;
+  std::vector<Arena> arenas;
+
+  // Batching: on when the GL offers the draw index to the vertex stage.
+  bool batch_allowed = true;
+  bool can_batch = false;
+  int batch_cap = 1;
+  GLuint records = 0;
+  GLintptr records_offset = 0;
+  GLint records_align = 256;
+  GLsizei indices_since_hand_over = 0;
+  Batch batch;
+
+  DrawLog log;
+
+  // What GL was last told, so that a draw sends only what changed.
+  struct Cache {
+    GLuint program = ~0u, vao = ~0u;
+    int cull = -1, front = -1, depth = -1, depth_mask = -1, blend = -1, blend_mode = -1;
+    GLuint tex[kStages], sampler[kStages];
+    int active_unit = -1;
+  } gl;
+  uint64_t serial = 1;  // bumped by every change of the lights, colours, tests or fog
+
+  int screen_w = 0, screen_h = 0;  // 0: the window's size
+  bool world_image = false;
+  int world_target = -1;
+  bool saved_depth_test = false;
+  bool in_overlay = false;
+};
+
+inline State& S() {
+  static State s;
+  return s;
+}
+
+inline Vec3f colour3(uint32_t c) {
+  return {(c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f};
+}
+
+// --- the device and its state cache (device.cpp) ---------------------------
+void reset_gl_cache();
+void use_program(GLuint id);
+void bind_vao(GLuint vao);
+void setup_vao(GLuint vao, GLuint vbo);
+GLenum gl_mode(int kind);
+GpuVertex to_gpu(const Vertex& v, bool legacy);
+void apply_fixed_state(bool cull);
+Program& current_program();
+void send_shared_uniforms(Program& p, bool lit, bool textured);
+void apply_uniforms(bool lit, int tex, bool textured, bool cull = true);
+GLuint resolve_texture(int tex, GLuint* sampler);
+void bind_gl_texture(int unit, GLuint id, GLuint sampler);
+void bind_texture_unit(int unit, int tex);
+
+// --- shader programs (shaders.cpp) ------------------------------------------
+Program own_program(bool fog);
+bool build_program(Program& p, std::string* log, bool try_batched = true);
+void build_game_program(Program& p);
+
+// --- the model queue (model_queue.cpp) --------------------------------------
+void upload(Mesh& m);
+void free_gl_mesh(Mesh& m);
+void write_record(float* out);
+void send_records(const float* records, int n);
+void flush_models();
+
+// --- textures (textures.cpp) -------------------------------------------------
+void upload_texture(Texture& t);
+Texture* live_texture(int tex);
+
+// --- render targets (targets.cpp) ------------------------------------------------
+Target* live_target(int id);
+void build_target(Target& t);
+void screen_box(int& x, int& y, int& w, int& h);
+void bind_current_framebuffer();
+
+// A setter that changes what queued model draws would be drawn with sends
+// them first; setting a value it already has changes nothing.
+template <typename T>
+bool change(T& field, const T& value) {
+  if (field == value) return false;
+  flush_models();
+  field = value;
+  return true;
+}
+
+}  // namespace rt::render::backend

@@ -1,0 +1,387 @@
+// Shader programs: the renderer's own, the game's, and the batched vertex
+// stage built from either.
+#include <cstdio>
+#include <cstring>
+
+#include "runtime/render/renderer_internal.hpp"
+
+namespace rt::render::backend {
+
+namespace {
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec4 a_col;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec3 a_nrm;
+layout(location = 4) in float a_tint;
+uniform mat4 u_mvp;
+uniform mat4 u_world;
+uniform mat3 u_normal;
+uniform vec3 u_light_dir[2];
+uniform vec3 u_light_col[2];
+uniform int u_light_on[2];
+uniform vec3 u_ambient;
+uniform vec4 u_draw_col;
+out vec4 v_col;      // the vertex colour (or the draw colour), unlit
+out vec4 v_lit_col;  // the same, lit per vertex as fixed-function lighting is
+out vec3 v_light;    // ambient plus the lights, at most 1
+out vec2 v_uv;
+out vec3 v_wpos;
+void main() {
+  vec4 w = u_world * vec4(a_pos, 1.0);
+  v_wpos = w.xyz;
+  gl_Position = u_mvp * vec4(a_pos, 1.0);
+  v_col = mix(a_col, u_draw_col, a_tint);
+  vec3 n = u_normal * a_nrm;
+  float len = length(n);
+  vec3 l = u_ambient;
+  if (len > 1e-6) {
+    n /= len;
+    for (int i = 0; i < 2; ++i)
+      if (u_light_on[i] == 1) l += u_light_col[i] * max(0.0, dot(n, -u_light_dir[i]));
+  }
+  v_light = min(l, vec3(1.0));
+  v_lit_col = vec4(v_col.rgb * v_light, v_col.a);
+  v_uv = a_uv;
+}
+)";
+
+// The same vertex stage, with the per-model uniforms read from the draw
+// records by the draw's index within a multi-draw.
+std::string batched_vertex_source(const std::string& plain, int cap) {
+  std::string src = plain;
+  auto cut = [&](const char* line) {
+    size_t at = src.find(line);
+    if (at != std::string::npos) src.erase(at, std::strlen(line));
+  };
+  cut("uniform mat4 u_mvp;\n");
+  cut("uniform mat4 u_world;\n");
+  cut("uniform mat3 u_normal;\n");
+  cut("uniform vec4 u_draw_col;\n");
+  std::string head =
+      "#extension GL_ARB_shader_draw_parameters : require\n"
+      "struct pobbel_draw { mat4 mvp; mat4 world; mat3 normal; vec4 draw_col; };\n"
+      "layout(std140) uniform pobbel_draws { pobbel_draw u_draws[" +
+      std::to_string(cap) +
+      "]; };\n"
+      "#define u_mvp u_draws[gl_DrawIDARB].mvp\n"
+      "#define u_world u_draws[gl_DrawIDARB].world\n"
+      "#define u_normal u_draws[gl_DrawIDARB].normal\n"
+      "#define u_draw_col u_draws[gl_DrawIDARB].draw_col\n";
+  size_t eol = src.find('\n');
+  src.insert(eol == std::string::npos ? 0 : eol + 1, head);
+  return src;
+}
+
+// The renderer's own programs hand the fragment stage only what it reads:
+// the colour already lit or not, so fewer values are interpolated. The
+// results are those of the shared vertex stage above. Built once with FOG
+// and once without; the fog switch picks between them.
+const char* kOwnVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec4 a_col;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec3 a_nrm;
+layout(location = 4) in float a_tint;
+uniform mat4 u_mvp;
+uniform mat4 u_world;
+uniform mat3 u_normal;
+uniform vec3 u_light_dir[2];
+uniform vec3 u_light_col[2];
+uniform int u_light_on[2];
+uniform vec3 u_ambient;
+uniform vec4 u_draw_col;
+uniform int u_lighting;
+out vec4 v_c;
+out vec2 v_uv;
+#ifdef FOG
+out vec3 v_wpos;
+#endif
+void main() {
+#ifdef FOG
+  v_wpos = (u_world * vec4(a_pos, 1.0)).xyz;
+#endif
+  gl_Position = u_mvp * vec4(a_pos, 1.0);
+  vec4 col = mix(a_col, u_draw_col, a_tint);
+  if (u_lighting == 1) {
+    vec3 n = u_normal * a_nrm;
+    float len = length(n);
+    vec3 l = u_ambient;
+    if (len > 1e-6) {
+      n /= len;
+      for (int i = 0; i < 2; ++i)
+        if (u_light_on[i] == 1) l += u_light_col[i] * max(0.0, dot(n, -u_light_dir[i]));
+    }
+    v_c = vec4(col.rgb * min(l, vec3(1.0)), col.a);
+  } else {
+    v_c = col;
+  }
+  v_uv = a_uv;
+}
+)";
+
+const char* kOwnFragmentShader = R"(#version 330 core
+in vec4 v_c;
+in vec2 v_uv;
+uniform sampler2D u_tex;
+uniform int u_textured;
+uniform int u_alpha_test;
+uniform float u_alpha_ref;
+#ifdef FOG
+in vec3 v_wpos;
+uniform vec3 u_fog_col;
+uniform float u_fog_start;
+uniform float u_fog_end;
+uniform vec3 u_eye;
+#endif
+out vec4 o_col;
+void main() {
+  vec4 c = v_c;
+  if (u_textured == 1) c *= texture(u_tex, v_uv);
+  if (u_alpha_test == 1 && floor(c.a * 255.0 + 0.5) < u_alpha_ref) discard;
+#ifdef FOG
+  float d = distance(v_wpos, u_eye);
+  float f = clamp((d - u_fog_start) / max(u_fog_end - u_fog_start, 1e-4), 0.0, 1.0);
+  c.rgb = mix(c.rgb, u_fog_col, f);
+#endif
+  o_col = c;
+}
+)";
+
+// A source with `name` defined, right after its version line.
+std::string with_define(const char* src, const char* name) {
+  std::string s = src;
+  size_t eol = s.find('\n');
+  s.insert(eol == std::string::npos ? 0 : eol + 1, std::string("#define ") + name + " 1\n");
+  return s;
+}
+
+}  // namespace
+
+Program own_program(bool fog) {
+  Program own;
+  own.name = fog ? "renderer (fog)" : "renderer";
+  own.own = true;
+  own.vs = fog ? with_define(kOwnVertexShader, "FOG") : kOwnVertexShader;
+  own.fs = fog ? with_define(kOwnFragmentShader, "FOG") : kOwnFragmentShader;
+  return own;
+}
+
+GLuint compile(GLenum kind, const char* src, std::string* log) {
+  GLuint sh = glCreateShader(kind);
+  glShaderSource(sh, 1, &src, nullptr);
+  glCompileShader(sh);
+  GLint ok = 0;
+  glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    glGetShaderInfoLog(sh, sizeof buf, nullptr, buf);
+    if (log) *log = buf;
+    glDeleteShader(sh);
+    return 0;
+  }
+  return sh;
+}
+
+// Compiles and links a program, fetching the locations the renderer feeds.
+// Programs on the renderer's own vertex stage are built batched when the GL
+// allows, unless their fragment stage reads a per-model uniform itself.
+bool build_program(Program& p, std::string* log, bool try_batched) {
+  State& s = S();
+  p.batched = try_batched && s.can_batch && (p.own || p.vs == kVertexShader);
+  std::string vsrc = p.batched ? batched_vertex_source(p.vs, s.batch_cap) : p.vs;
+  GLuint vs = compile(GL_VERTEX_SHADER, vsrc.c_str(), log);
+  GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, p.fs.c_str(), log) : 0;
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    return false;
+  }
+  GLuint id = glCreateProgram();
+  glAttachShader(id, vs);
+  glAttachShader(id, fs);
+  glLinkProgram(id);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    glGetProgramInfoLog(id, sizeof buf, nullptr, buf);
+    if (log) *log = buf;
+    glDeleteProgram(id);
+    return false;
+  }
+  if (p.batched) {
+    bool reads_own = false;
+    for (const char* n : {"u_mvp", "u_world", "u_normal", "u_draw_col"})
+      reads_own = reads_own || glGetUniformLocation(id, n) >= 0;
+    GLuint block = glGetUniformBlockIndex(id, "pobbel_draws");
+    if (reads_own || block == GL_INVALID_INDEX) {
+      glDeleteProgram(id);
+      if (s.gl.program == id) s.gl.program = ~0u;
+      return build_program(p, log, false);
+    }
+    glUniformBlockBinding(id, block, 0);
+  }
+  p.id = id;
+  p.sent_serial = 0;
+  p.sent_lighting = p.sent_textured = -1;
+  auto loc = [&](const char* n) { return glGetUniformLocation(id, n); };
+  Locations& u = p.u;
+  u.mvp = loc("u_mvp");
+  u.world = loc("u_world");
+  u.normal = loc("u_normal");
+  u.lighting = loc("u_lighting");
+  u.light_dir = loc("u_light_dir");
+  u.light_col = loc("u_light_col");
+  u.light_on = loc("u_light_on");
+  u.ambient = loc("u_ambient");
+  u.draw_col = loc("u_draw_col");
+  u.alpha_test = loc("u_alpha_test");
+  u.alpha_ref = loc("u_alpha_ref");
+  u.fog = loc("u_fog");
+  u.fog_col = loc("u_fog_col");
+  u.fog_start = loc("u_fog_start");
+  u.fog_end = loc("u_fog_end");
+  u.eye = loc("u_eye");
+  u.tex = loc("u_tex");
+  u.textured = loc("u_textured");
+  use_program(id);
+  glUniform1i(u.tex, 0);
+  // Samplers named anywhere take their stage in every program.
+  for (size_t k = 0; k < s.sampler_names.size(); ++k) {
+    GLint l = loc(s.sampler_names[k].c_str());
+    if (l >= 0) glUniform1i(l, static_cast<GLint>(k + 1));
+  }
+  for (auto& [name, value] : p.values) {
+    GLint l = loc(name.c_str());
+    if (l >= 0) glUniform1f(l, static_cast<float>(value));
+  }
+  return true;
+}
+
+// Builds a game program now, reporting a failure once with its log.
+void build_game_program(Program& p) {
+  std::string log;
+  p.ok = build_program(p, &log);
+  if (!p.ok && !p.reported) {
+    p.reported = true;
+    std::fprintf(stderr, "pobbel: shader %s did not compile:\n%s\n", p.name.c_str(), log.c_str());
+  }
+}
+
+}  // namespace rt::render::backend
+
+namespace rt::render {
+using namespace backend;
+
+int shader_create(const std::string& name, const std::string& vertex, const std::string& fragment) {
+  flush_models();
+  State& s = S();
+  if (s.programs.empty()) s.programs.push_back(own_program(false));
+  Program p;
+  p.name = name;
+  p.vs = vertex.empty() ? std::string(kVertexShader) : vertex;
+  p.fs = fragment;
+  s.programs.push_back(std::move(p));
+  Program& made = s.programs.back();
+  // Without a context nothing can fail: the null backend takes every
+  // program, so headless runs follow the shader path as a device would.
+  if (gl_active())
+    build_game_program(made);
+  else
+    made.ok = true;
+  return static_cast<int>(s.programs.size()) - 1;
+}
+
+bool shader_is_compiled(int id) {
+  State& s = S();
+  return id > 0 && id < static_cast<int>(s.programs.size()) && s.programs[id].ok;
+}
+
+void shader_set(int id) {
+  S().current_shader = shader_is_compiled(id) ? id : -1;
+}
+void shader_reset() {
+  S().current_shader = -1;
+}
+int shader_current() {
+  return S().current_shader;
+}
+
+int shader_uniform(int id, const std::string& name) {
+  State& s = S();
+  if (!shader_is_compiled(id)) return -1;
+  for (size_t i = 0; i < s.uniform_names.size(); ++i)
+    if (s.uniform_names[i] == name) return static_cast<int>(i);
+  s.uniform_names.push_back(name);
+  return static_cast<int>(s.uniform_names.size()) - 1;
+}
+
+void shader_set_uniform_f(int handle, double v) {
+  State& s = S();
+  int cur = s.current_shader;
+  if (cur <= 0 || handle < 0 || handle >= static_cast<int>(s.uniform_names.size())) return;
+  Program& p = s.programs[cur];
+  const std::string& name = s.uniform_names[handle];
+  bool found = false;
+  for (auto& [n, val] : p.values)
+    if (n == name) {
+      // The value it holds already (a context built since sent it too).
+      if (val == v) return;
+      val = v, found = true;
+    }
+  // Queued draws keep the value they were asked for under.
+  flush_models();
+  if (!found) p.values.emplace_back(name, v);
+  if (!gl_active() || !p.id) return;
+  GLint loc = -1;
+  for (auto& [n, l] : p.locs)
+    if (n == name) loc = l;
+  if (loc == -1) {
+    loc = glGetUniformLocation(p.id, name.c_str());
+    p.locs.emplace_back(name, loc);
+  }
+  use_program(p.id);
+  glUniform1f(loc, static_cast<float>(v));
+}
+
+double shader_uniform_value(int id, int handle) {
+  State& s = S();
+  if (id <= 0 || id >= static_cast<int>(s.programs.size()) || handle < 0 ||
+      handle >= static_cast<int>(s.uniform_names.size()))
+    return 0;
+  for (auto& [n, val] : s.programs[id].values)
+    if (n == s.uniform_names[handle]) return val;
+  return 0;
+}
+
+int shader_sampler(int id, const std::string& name) {
+  flush_models();
+  State& s = S();
+  if (!shader_is_compiled(id)) return -1;
+  for (size_t i = 0; i < s.sampler_names.size(); ++i)
+    if (s.sampler_names[i] == name) return static_cast<int>(i) + 1;
+  if (static_cast<int>(s.sampler_names.size()) + 1 >= kStages) return -1;
+  s.sampler_names.push_back(name);
+  int stage = static_cast<int>(s.sampler_names.size());
+  if (gl_active())
+    for (Program& p : s.programs)
+      if (p.id) {
+        GLint l = glGetUniformLocation(p.id, name.c_str());
+        use_program(p.id);
+        if (l >= 0) glUniform1i(l, stage);
+      }
+  return stage;
+}
+
+void texture_set_stage(int stage, int tex) {
+  if (stage >= 1 && stage < kStages) change(S().stage_tex[stage], tex);
+}
+
+const char* shader_vertex_source() {
+  return kVertexShader;
+}
+
+}  // namespace rt::render

@@ -1,0 +1,133 @@
+// Textures: loaded from files or made from pixels, uploaded to GL, and read
+// again from their files after a lost context.
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "runtime/render/renderer_internal.hpp"
+
+namespace rt::render::backend {
+
+void upload_texture(Texture& t) {
+  if (!t.id) glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // A texture from a file keeps no copy here once the GL has it: it is read
+  // again if a lost context needs it.
+  if (t.pixels.empty() && !t.path.empty()) {
+    int w = 0, h = 0, n = 0;
+    if (uint8_t* data = stbi_load(t.path.c_str(), &w, &h, &n, 4)) {
+      if (w == t.w && h == t.h) t.pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
+      stbi_image_free(data);
+    }
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.w, t.h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               t.pixels.empty() ? nullptr : t.pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  for (GLuint& c : S().gl.tex) c = ~0u;
+  if (!t.path.empty()) {
+    t.pixels.clear();
+    t.pixels.shrink_to_fit();
+  }
+}
+
+Texture* live_texture(int tex) {
+  State& s = S();
+  if (tex < 0 || tex >= static_cast<int>(s.textures.size())) return nullptr;
+  Texture& t = s.textures[tex];
+  return t.alive ? &t : nullptr;
+}
+
+}  // namespace rt::render::backend
+
+namespace rt::render {
+using namespace backend;
+
+// --- textures ------------------------------------------------------------------
+
+int texture_load(const std::string& path) {
+  flush_models();
+  State& s = S();
+  Texture t;
+  t.alive = true;
+  int w = 0, h = 0, n = 0;
+  uint8_t* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  if (!data) {
+    if (s.reported_missing.insert(path).second)
+      std::fprintf(stderr, "pobbel: texture %s could not be read; drawn white\n", path.c_str());
+    t.white = true;
+  } else {
+    t.w = w, t.h = h;
+    t.path = path;
+    t.pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(data);
+    if (gl_active()) upload_texture(t);
+  }
+  s.textures.push_back(std::move(t));
+  return static_cast<int>(s.textures.size()) - 1;
+}
+
+int texture_from_pixels(const uint8_t* rgba, int w, int h) {
+  flush_models();
+  State& s = S();
+  Texture t;
+  t.alive = true;
+  t.w = std::max(1, w), t.h = std::max(1, h);
+  t.pixels.assign(rgba, rgba + static_cast<size_t>(t.w) * t.h * 4);
+  if (gl_active()) upload_texture(t);
+  s.textures.push_back(std::move(t));
+  return static_cast<int>(s.textures.size()) - 1;
+}
+
+int texture_from_alpha(const uint8_t* alpha, int w, int h) {
+  flush_models();
+  State& s = S();
+  if (!gl_active()) return -1;
+  Texture t;
+  t.alive = true;
+  t.volatile_gl = true;
+  t.w = std::max(1, w), t.h = std::max(1, h);
+  glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // One byte a texel, read as white with that alpha.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.w, t.h, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
+  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  for (GLuint& c : s.gl.tex) c = ~0u;
+  s.textures.push_back(std::move(t));
+  return static_cast<int>(s.textures.size()) - 1;
+}
+
+void texture_free(int tex) {
+  flush_models();
+  Texture* t = live_texture(tex);
+  if (!t || t->target >= 0) return;  // a target's picture goes with the target
+  if (t->id && gl_active()) glDeleteTextures(1, &t->id);
+  *t = Texture{};
+}
+
+void texture_set_always_smooth(int tex, bool on) {
+  if (Texture* t = live_texture(tex)) change(t->smooth, on);
+}
+
+bool texture_exists(int tex) {
+  return live_texture(tex) != nullptr;
+}
+int texture_count_alive() {
+  int n = 0;
+  for (const Texture& t : S().textures) n += t.alive ? 1 : 0;
+  return n;
+}
+int texture_width(int tex) {
+  Texture* t = live_texture(tex);
+  return t ? t->w : 0;
+}
+int texture_height(int tex) {
+  Texture* t = live_texture(tex);
+  return t ? t->h : 0;
+}
+
+}  // namespace rt::render
