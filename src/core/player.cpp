@@ -4,7 +4,7 @@
 
 #include "core/controller.hpp"
 #include "core/culling.hpp"
-#include "core/hitbox.hpp"
+#include "core/player_hit_box.hpp"
 #include "core/pickups.hpp"
 #include "engine/audio_layer.hpp"
 #include "engine/globals.hpp"

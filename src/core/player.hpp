@@ -1,7 +1,7 @@
 #pragma once
 // The dog the player steers: a physics body on the ground plane, drawn as a
 // body with two swinging leg pairs. Its body and step are here and in
-// player*.cpp; steering is steering.cpp, the hit box hitbox.cpp, the
+// player*.cpp; steering is steering.cpp, the hit box player_hit_box.cpp, the
 // activation culling around it culling.cpp.
 #include <array>
 #include <functional>
@@ -57,9 +57,9 @@ void scr_player_breakables(obj_player& p);
 void scr_player_ground_effects(obj_player& p);
 // Wake rings behind the dog on the beach water (player_wake.cpp).
 void scr_player_wake(obj_player& p);
-// The whirlpools' pull (player_hazards.cpp).
+// The whirlpools' pull (player_whirlpools.cpp).
 void scr_player_whirlpools(obj_player& p);
-// The push of the wind puff the dog stands in (player_ground.cpp).
+// The push of the wind puff the dog stands in (player_ground_wind.cpp).
 void scr_player_wind(obj_player& p);
 
 // The lift of the body and front legs over the back legs.

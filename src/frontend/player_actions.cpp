@@ -7,7 +7,7 @@
 #include "core/controller.hpp"
 #include "core/core_services.hpp"
 #include "core/dog_contact.hpp"
-#include "core/hitbox.hpp"
+#include "core/player_hit_box.hpp"
 #include "core/player.hpp"
 #include "engine/android_extension.hpp"
 #include "engine/audio_layer.hpp"

@@ -1,5 +1,5 @@
 // Bushes, corn stalks and the bush clearing. The dog's step sets a bush's
-// bounce and a stalk's lean (core/player_ground.cpp); here they shake,
+// bounce and a stalk's lean (core/player_ground_wind.cpp); here they shake,
 // keep their lean and draw.
 #include "world/plants.hpp"
 

@@ -5,7 +5,7 @@
 // Trees are solid only near the dog: their bodies switch on within 30 units
 // of it, so the physics world holds just the trees that matter. Bushes and
 // corn have no body; the dog's own step slows it in them, shakes the bushes
-// and bends the stalks (core/player_ground.cpp).
+// and bends the stalks (core/player_ground_wind.cpp).
 #include "runtime/render/matrix.hpp"
 #include "world/parents.hpp"
 

@@ -63,4 +63,4 @@ struct obj_rect_shadow : rt::Entity {
 };
 
 // The ghost cheat's switch of the walls' bodies is scr_toggle_wall_phy_active
-// (core/hitbox.hpp), over every wall-like type.
+// (core/player_hit_box.hpp), over every wall-like type.

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/hitbox.hpp"
+#include "core/player_hit_box.hpp"
 #include "engine/save_store.hpp"
 #include "scenario/dog_test_room.hpp"
 #include "world/couch.hpp"

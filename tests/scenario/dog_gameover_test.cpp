@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "core/hitbox.hpp"
+#include "core/player_hit_box.hpp"
 #include "engine/save_store.hpp"
 #include "runtime/files/files.hpp"
 #include "scenario/dog_test_room.hpp"

@@ -3,7 +3,7 @@
 // the invincibility cheat, and the ghost cheat's wall switch.
 #include <cmath>
 
-#include "core/hitbox.hpp"
+#include "core/player_hit_box.hpp"
 #include "scenario/dog_test_room.hpp"
 
 namespace dogtest {

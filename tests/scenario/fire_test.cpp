@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/hitbox.hpp"
+#include "core/player_hit_box.hpp"
 #include "engine/audio_layer.hpp"
 #include "engine/save_store.hpp"
 #include "levels/room_data.hpp"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/hitbox.hpp"
+#include "core/player_hit_box.hpp"
 #include "engine/save_store.hpp"
 #include "levels/room_data.hpp"
 #include "runtime/path_files.hpp"

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "core/hitbox.hpp"
+#include "core/player_hit_box.hpp"
 #include "engine/audio_layer.hpp"
 #include "levels/room_data.hpp"
 #include "runtime/audio/audio.hpp"

@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/culling.hpp"
-#include "core/hitbox.hpp"
+#include "core/player_hit_box.hpp"
 #include "core/player.hpp"
 #include "engine/globals.hpp"
 #include "runtime/loop.hpp"

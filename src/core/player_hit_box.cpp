@@ -1,4 +1,4 @@
-#include "core/hitbox.hpp"
+#include "core/player_hit_box.hpp"
 
 #include <cmath>
 

@@ -1,8 +1,7 @@
-// Ground effects on the dog's body: the damping and velocity factor of the
-// ground it runs on, the stop threshold, and the plants it runs through
+// Ground and wind effects on the dog's body: the damping and velocity factor
+// of the ground it runs on, the stop threshold, the plants it runs through
 // (bushes shake, corn stalks lean, both rustle and are counted once per
-// profile for the challenges). Whirlpools, wind and vases join here with
-// their entity types.
+// profile for the challenges), and the push of the wind puff it stands in.
 #include <algorithm>
 #include <cmath>
 #include <string>
