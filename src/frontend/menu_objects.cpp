@@ -33,7 +33,7 @@ rt::Field profile_field() {
 }
 }  // namespace
 
-RT_TYPE(obj_button, rt::Entity,
+RT_TYPE(obj_button, obj_par_gate_opener,
         {.mask = rt::Mask::rect(-16, -16, 16, 16),
          .fields = {rt::field("label", &obj_button::label),
                     rt::field("display_label", &obj_button::display_label),

@@ -9,17 +9,17 @@
 #include "engine/save_store.hpp"
 #include "engine/stats.hpp"
 #include "runtime/types.hpp"
+#include "world/gate.hpp"
 
 inline constexpr double button_marker_neutral = -1;
 inline constexpr double button_marker_off = 0;
 inline constexpr double button_marker_on = 1;
 
-struct obj_button : rt::Entity, ProfileSlot {
+// A Cost button (section_id set) opens its section's gates once bought.
+struct obj_button : obj_par_gate_opener, ProfileSlot {
   std::string label;
   std::string display_label;
   double enabled = button_marker_neutral;
-  double activated = 0;
-  double section_id = -1;
   double locked = -1;
   double cost = 0;
   double volume = 0;

@@ -15,18 +15,12 @@ namespace {
 // The gate model spans about 61 units along x; the bars stand on y 0..1.
 constexpr double gate_half_length = 30.5;
 constexpr double gate_half_thickness = 4;
-
-// Cost buttons of the level select belong to its front end; found by name.
-bool button_opens(const rt::Entity& b, double section) {
-  const rt::TypeInfo* t = b.object_index;
-  const rt::Field* act = t ? t->find_field("activated") : nullptr;
-  const rt::Field* sec = t ? t->find_field("section_id") : nullptr;
-  return act && sec && act->get(b) == "1" && sec->get(b) == rt::format_number(section);
-}
 }  // namespace
 
 // A static box along the gate model, stretched by the placed scale.
 const rt::phys::BodyDesc gate_body = rt::phys::wall_body(gate_half_length, gate_half_thickness);
+
+RT_TYPE(obj_par_gate_opener, rt::Entity);
 
 RT_TYPE(obj_gate, obj_par_wall,
         {.mask = rt::Mask::rect(-gate_half_length, -gate_half_thickness, gate_half_length,
@@ -63,14 +57,12 @@ void obj_gate::step() {
         rebuild_matrix();
       }
     });
-    if (const rt::TypeInfo* button = rt::type_by_name("obj_button")) {
-      rt::world().each(button, [&](rt::Entity& b) {
-        if (button_opens(b, section_id)) {
-          opened -= 2;
-          rebuild_matrix();
-        }
-      });
-    }
+    rt::with<obj_par_gate_opener>([&](obj_par_gate_opener& b) {
+      if (b.opens(section_id)) {
+        opened -= 2;
+        rebuild_matrix();
+      }
+    });
   } else {
     if (body >= 0) rt::phys::world().set_active(body, false);
     rt::instance_destroy(this);

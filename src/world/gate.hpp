@@ -4,6 +4,16 @@
 #include "runtime/render/matrix.hpp"
 #include "world/parents.hpp"
 
+// What sinks the gates of a level-select section besides a switch: the
+// section's Cost button once bought. The front end's buttons derive from
+// this, so a gate asks them without knowing the front end.
+struct obj_par_gate_opener : rt::Entity {
+  double activated = 0;
+  double section_id = -1;
+
+  bool opens(double section) const { return activated == 1 && section_id == section; }
+};
+
 struct obj_gate : obj_par_wall {
   double gate_id = 0;
   double section_id = -1;  // level-select sections only; -1 matches no button
