@@ -305,18 +305,21 @@ void obj_game_startup::create() {
   alarm[1] = 1;
 }
 
+namespace {
+// Straight on into a room as a profile (0: none chosen yet), for a run that
+// begins further on.
+void enter_room_as(int room, int profile) {
+  global.user = std::clamp(profile, 0, 4);
+  // A run that starts past the profile select never meets the logo intro;
+  // it counts as seen, as it would be on the way there.
+  if (room != rm_profile_select) global.show_intro = 0;
+  room_goto_2(room);
+}
+}  // namespace
+
 void obj_game_startup::alarm_1() {
-  // pobbel-sim and the tests may ask start-up for another room and profile.
-  const rt::RunOptions& ro = rt::run_options();
-  // Room 0 is where every run starts, so asking for it is a plain start.
-  if (ro.start_room > rm_intro && ro.start_room < rt::room_count) {
-    global.user = std::clamp(ro.start_profile, 0, 4);
-    // A run that starts past the profile select never meets the logo intro;
-    // it counts as seen, as it would be on the way there.
-    if (ro.start_room != rm_profile_select) global.show_intro = 0;
-    room_goto_2(ro.start_room);
-    return;
-  }
+  // A harness may begin the run in another room; otherwise the profile select.
+  if (rt::run_start_hook(enter_room_as)) return;
   room_goto_2(rm_profile_select);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Run settings chosen outside the game: by pobbel-sim's options or by the
 // tests. The game itself takes none of these from a command line.
+#include <functional>
 #include <string>
 
 namespace rt {
@@ -15,11 +16,19 @@ struct RunOptions {
   // The screen (window or offscreen) size in pixels.
   int width = 1280;
   int height = 720;
-  // Start-up goes on to this room instead of the profile select (-1: as usual).
-  int start_room = -1;
-  // The profile that start-up chooses first when start_room is set (0: none).
-  int start_profile = 0;
 };
 RunOptions& run_options();
+
+// The game's way straight into a room as a profile, skipping the menus
+// before it.
+using EnterRoom = std::function<void(int room, int profile)>;
+// A harness that begins a run further on than the game's first menu
+// installs a start hook. The game's start-up hands it the game's way in
+// when its own first steps are done; the hook answers true when it used it.
+using StartHook = std::function<bool(const EnterRoom& enter)>;
+// Empty: start-up goes on as the game does.
+void set_start_hook(StartHook hook);
+// False when no hook is set or it left the start to the game.
+bool run_start_hook(const EnterRoom& enter);
 
 }  // namespace rt

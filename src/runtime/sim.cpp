@@ -171,8 +171,15 @@ bool sim_start(const SimOptions& o, std::ostream& err, const std::function<void(
   ro.headless = !draw;
   ro.width = o.width;
   ro.height = o.height;
-  ro.start_room = o.room;
-  ro.start_profile = o.profile;
+  // Start-up goes on into --room as --profile. Room 0 is where every run
+  // starts, so asking for it is a plain start.
+  if (o.room > 0 && o.room < room_count)
+    set_start_hook([room = o.room, profile = o.profile](const EnterRoom& enter) {
+      enter(room, profile);
+      return true;
+    });
+  else
+    set_start_hook({});
   if (draw && !sim_screenshots_begin(o.width, o.height)) {
     err << "pobbel-sim: drawing needs the renderer and a GL context\n";
     return false;

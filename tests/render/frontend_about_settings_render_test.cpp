@@ -48,6 +48,7 @@ class RoomPicture : public ::testing::Test {
     rt::game_shutdown();
     rt::rooms_reset();
     rt::run_options() = rt::RunOptions{};
+    rt::set_start_hook({});
     global = Global{};
     rt::files::set_save_dir({});
     fs::remove_all(dir_);
@@ -66,8 +67,10 @@ class RoomPicture : public ::testing::Test {
     ro = rt::RunOptions{};
     ro.width = kW;
     ro.height = kH;
-    ro.start_room = room;
-    ro.start_profile = 1;
+    rt::set_start_hook([room](const rt::EnterRoom& enter) {
+      enter(room, 1);
+      return true;
+    });
     EXPECT_TRUE(rt::sim_screenshots_begin(kW, kH));
     rt::input::reset();
     rt::phys::world().clear();

@@ -98,6 +98,29 @@ TEST_F(StartupTest, AskingForRoomZeroIsAPlainStartWithOneController) {
   EXPECT_EQ(rt::instance_number<obj_controller>(), 1);
 }
 
+TEST_F(StartupTest, RoomAndProfileOptionsEnterTheRoomAsThatProfile) {
+  write_save(std::string(save_shared_file), "[Misc]\nlang=0\n");
+  struct Case {
+    int room;
+    const char* profile;
+    double user, show_intro;
+  };
+  // Past the profile select the logo intro counts as seen; the profile
+  // select itself still shows it.
+  const Case cases[] = {{rm_profile_select, "2", 2, 1},
+                        {rm_settings, "3", 3, 0},
+                        {rm_level_select, "4", 4, 0},
+                        {rm_about, nullptr, 0, 0}};
+  for (const Case& k : cases) {
+    std::vector<std::string> extra = {"--room", std::to_string(k.room)};
+    if (k.profile) extra.insert(extra.end(), {"--profile", k.profile});
+    ASSERT_EQ(run(0, "", extra), 0) << err_;
+    EXPECT_EQ(rt::room(), k.room);
+    EXPECT_EQ(global.user, k.user) << "room " << k.room;
+    EXPECT_EQ(global.show_intro, k.show_intro) << "room " << k.room;
+  }
+}
+
 TEST_F(StartupTest, StoredValuesAreClampedOrDefaulted) {
   struct Case {
     const char* lang;

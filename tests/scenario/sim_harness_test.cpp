@@ -24,8 +24,7 @@ namespace {
 struct obj_startup_sim_test : rt::Entity {
   void create() override { alarm[1] = 3; }
   void alarm_1() override {
-    int target = rt::run_options().start_room;
-    rt::room_goto(target >= 0 ? target : 1);
+    if (!rt::run_start_hook([](int room, int) { rt::room_goto(room); })) rt::room_goto(1);
   }
 };
 RT_TYPE(obj_startup_sim_test, rt::Entity);
@@ -236,13 +235,35 @@ TEST_F(SimTest, OptionsAreStoredForTheGame) {
                 out, err),
             0);
   EXPECT_EQ(rt::save_dir_override(), "some/dir");
-  EXPECT_EQ(rt::run_options().start_profile, 3);
   EXPECT_EQ(rt::run_options().width, 800);
   EXPECT_EQ(rt::run_options().height, 600);
   EXPECT_TRUE(rt::run_options().headless);
   EXPECT_TRUE(rt::platform_is(rt::PlatformKind::android));
   rt::platform_reset();
   rt::set_save_dir_override("");
+}
+
+TEST_F(SimTest, RoomAndProfileReachStartUpThroughTheStartHook) {
+  int room = -1, profile = -1;
+  const rt::EnterRoom note = [&](int r, int p) {
+    room = r;
+    profile = p;
+  };
+  std::string out, err;
+  ASSERT_EQ(run({"--room", "14", "--profile", "3", "--steps", "0"}, out, err), 0) << err;
+  EXPECT_TRUE(rt::run_start_hook(note));
+  EXPECT_EQ(room, 14);
+  EXPECT_EQ(profile, 3);
+  // Without a room past room 0, where every run starts, start-up goes on as
+  // the game does; the hook of the run before is gone.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--profile", "3", "--steps", "0"},
+        std::vector<std::string>{"--room", "0", "--profile", "2", "--steps", "0"}}) {
+    room = profile = -1;
+    ASSERT_EQ(run(args, out, err), 0) << err;
+    EXPECT_FALSE(rt::run_start_hook(note)) << args[0];
+    EXPECT_EQ(room, -1);
+  }
 }
 
 TEST_F(SimTest, GlobalsPrintSortedWithArrays) {
