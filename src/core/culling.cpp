@@ -8,6 +8,7 @@
 
 #include "core/player.hpp"
 #include "engine/globals.hpp"
+#include "presentation/shadows.hpp"
 #include "runtime/compare.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/world.hpp"
@@ -142,11 +143,7 @@ void apply_rule(rt::Entity& e, const RuleRow& r, const obj_player& dog) {
 }
 
 void set_surface_made_zero() {
-  const rt::TypeInfo* t = dog_type_named("obj_shadows");
-  if (!t) return;
-  const rt::Field* f = t->find_field("surface_made");
-  if (!f) return;
-  rt::world().each(t, [f](rt::Entity& e) { f->set(e, rt::FieldValue(0.0)); });
+  rt::with<obj_shadows>([](obj_shadows& s) { s.surface_made = 0; });
 }
 
 }  // namespace

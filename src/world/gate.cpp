@@ -7,6 +7,7 @@
 #include "runtime/physics/physics.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/world.hpp"
+#include "world/floors.hpp"
 #include "world/switch.hpp"
 
 namespace r = rt::render;
@@ -31,10 +32,9 @@ RT_TYPE(obj_gate, obj_par_wall,
 
 void obj_gate::create() {
   obj_par_wall::create();
-  const rt::TypeInfo* grass = rt::type_by_name("obj_grass_square");
-  const rt::TypeInfo* walk = rt::type_by_name("obj_side_walk");
-  const bool raised = (grass && rt::world().any_overlap_shape(shape(), grass, this)) ||
-                      (walk && rt::world().any_overlap_shape(shape(), walk, this));
+  const bool raised =
+      rt::world().any_overlap_shape(shape(), &rt::type_of<obj_grass_square>(), this) ||
+      rt::world().any_overlap_shape(shape(), &rt::type_of<obj_side_walk>(), this);
   z = raised ? 1 : 0;
   if (global.cheat_ghost == 1 && body >= 0) rt::phys::world().set_active(body, false);
 }
