@@ -1,6 +1,7 @@
 #include "runtime/loop.hpp"
 
 #include <algorithm>
+#include <compare>
 #include <cstdint>
 #include <vector>
 
@@ -61,10 +62,16 @@ constexpr std::uint32_t kDrawBits = (1u << h_pre_draw) | (1u << h_draw_begin) | 
                                     (1u << h_overlay) | (1u << h_overlay_end);
 
 // The instances that draw at all, gathered once per step; memory is not
-// reclaimed until every draw phase has run, so the pointers hold.
+// reclaimed until every draw phase has run, so the pointers hold. The lists
+// keep their memory from step to step.
 struct Drawers {
   std::vector<Entity*> list;
-  std::size_t seen = 0;  // store entries already looked at
+  std::vector<Entity*> now;  // the ones drawing in the current phase
+  std::size_t seen = 0;      // store entries already looked at
+  void begin() {
+    list.clear();
+    seen = 0;
+  }
   void gather() {
     const auto& all = world().instances();
     for (; seen < all.size(); ++seen)
@@ -72,21 +79,32 @@ struct Drawers {
   }
 };
 
+Drawers& drawers() {
+  static Drawers d;
+  return d;
+}
+
 void run_draw_phase(Drawers& d, Handler h, Call fn) {
   d.gather();
   World& w = world();
-  std::vector<Entity*> now;
+  std::vector<Entity*>& now = d.now;
+  now.clear();
   for (Entity*& e : d.list) {
     // An instance that changed type lives on under the same id.
     if (!e->alive())
       if (Entity* n = w.find_any(e->id)) e = n;
     if (e->alive() && e->active() && e->visible && e->object_index->has(h)) now.push_back(e);
   }
-  std::stable_sort(now.begin(), now.end(), [](const Entity* a, const Entity* b) {
-    if (a->depth != b->depth) return a->depth > b->depth;
+  // Deepest first, then oldest. Ids are unique, so the order is total and a
+  // plain sort gives what a stable one would, without a buffer each phase.
+  // Adding 0 makes -0 equal to 0; a NaN depth still sorts somewhere fixed.
+  std::sort(now.begin(), now.end(), [](const Entity* a, const Entity* b) {
+    const auto c = std::strong_order(b->depth + 0.0, a->depth + 0.0);
+    if (c != 0) return c < 0;
     return a->id < b->id;
   });
-  for (Entity* e : now) {
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    Entity* e = now[i];
     // A draw handler may destroy, deactivate or hide others.
     if (!e->alive() || !e->active() || !e->visible) continue;
     (e->*fn)();
@@ -104,7 +122,9 @@ void run_timers() {
     std::size_t index;
     int timer;
   };
-  std::vector<Due> due;
+  // Kept from pass to pass; a timer handler never runs the timers itself.
+  static std::vector<Due> due;
+  due.clear();
   const std::size_t n = w.instances().size();
   for (std::size_t i = 0; i < n; ++i) {
     Entity* e = w.instances()[i];
@@ -351,7 +371,8 @@ void game_step() {
   w.touch_all();
   run_phase(h_end_step, &Entity::end_step);
   if (hooks.begin_frame) hooks.begin_frame();
-  Drawers drawers;
+  Drawers& drawers = rt::drawers();
+  drawers.begin();
   run_draw_phase(drawers, h_pre_draw, &Entity::pre_draw);
   run_draw_phase(drawers, h_draw_begin, &Entity::draw_begin);
   run_draw_phase(drawers, h_draw, &Entity::draw);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 
 namespace rt {
@@ -114,8 +116,15 @@ bool field_set(Entity& e, std::string_view name, const FieldValue& v) {
   return f && f->set(e, v);
 }
 
-std::unordered_map<std::string, TypeInfo*>& by_name() {
-  static std::unordered_map<std::string, TypeInfo*> m;
+// Looked up by any text without making a string of it.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using NameMap = std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>>;
+
+NameMap& by_name() {
+  static NameMap m;
   return m;
 }
 
@@ -127,7 +136,7 @@ void register_type_record(TypeInfo& info) {
 }
 
 const TypeInfo* type_by_name(std::string_view name) {
-  auto it = by_name().find(std::string(name));
+  auto it = by_name().find(name);
   return it == by_name().end() ? nullptr : it->second;
 }
 

@@ -16,7 +16,11 @@ std::filesystem::path make_temp_dir(const std::string& stem) {
 std::filesystem::path make_test_temp_dir(const std::string& stem) {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   if (!info) return make_temp_dir(stem);
-  return make_temp_dir(stem + "_" + info->test_suite_name() + "_" + info->name());
+  // Parameterised tests have slashes in their names.
+  std::string name = stem + "_" + info->test_suite_name() + "_" + info->name();
+  for (char& c : name)
+    if (c == '/') c = '_';
+  return make_temp_dir(name);
 }
 
 TempDir::~TempDir() {

@@ -94,8 +94,8 @@ bool lookup(SDL_Keycode sym, Row& out) {
 
 }  // namespace
 
-std::vector<int> game_codes_for_sdl_key(int32_t sdl_keycode, bool android) {
-  std::vector<int> codes;
+GameCodes game_codes_for_sdl_key(int32_t sdl_keycode, bool android) {
+  GameCodes codes;
   Row r;
   if (!lookup(sdl_keycode, r)) return codes;
   int code = android ? r.android : r.desktop;

@@ -40,10 +40,10 @@ Font* live(int id) {
   return &f[id];
 }
 
-// Decodes UTF-8 into the baked range; bad bytes and other letters become '?'.
-std::vector<int> decode(std::string_view s) {
-  std::vector<int> out;
-  out.reserve(s.size());
+// Decodes UTF-8 into the baked range, calling f for each letter; bad bytes
+// and other letters become '?'.
+template <class F>
+void each_letter(std::string_view s, F&& f) {
   for (size_t i = 0; i < s.size();) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int cp = '?';
@@ -59,35 +59,79 @@ std::vector<int> decode(std::string_view s) {
       len = 4;
     }
     if (cp < kFirst || cp >= kFirst + kCount) cp = (cp == '\t') ? ' ' : '?';
-    out.push_back(cp);
+    f(cp);
     i += len;
   }
-  return out;
 }
 
 float advance(const Font& f, int cp) { return f.chars[cp - kFirst].xadvance; }
 
-float width_of(const Font& f, const std::vector<int>& cps) {
+float width_of(const Font& f, std::string_view s) {
   float w = 0;
-  for (int cp : cps) w += advance(f, cp);
+  each_letter(s, [&](int cp) { w += advance(f, cp); });
   return w;
 }
 
+// A text laid out in lines, kept from call to call so that drawing and
+// measuring take no memory once the longest text has been seen.
+struct Layout {
+  struct Span {
+    size_t at, len;
+  };
+  std::string text;          // the markup's letters, "\#" already a "#"
+  std::vector<Span> marked;  // the lines the markup asks for
+  std::vector<Span> lines;   // after wrapping
+  std::string_view line(size_t i) const { return std::string_view(text).substr(lines[i].at, lines[i].len); }
+};
+
 // The markup: "#" ends a line, "\#" is a "#", a newline ends a line too.
-std::vector<std::string> split_markup(std::string_view text) {
-  std::vector<std::string> lines(1);
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\\' && i + 1 < text.size() && text[i + 1] == '#') {
-      lines.back() += '#';
+// Lines wider than wrap_width (when not negative) break at spaces; a word
+// longer than the width stands on its own line.
+void lay_out(const Font* f, std::string_view markup, double wrap_width, Layout& out) {
+  out.text.clear();
+  out.marked.clear();
+  out.lines.clear();
+  size_t from = 0;
+  for (size_t i = 0; i < markup.size(); ++i) {
+    char c = markup[i];
+    if (c == '\\' && i + 1 < markup.size() && markup[i + 1] == '#') {
+      out.text += '#';
       ++i;
     } else if (c == '#' || c == '\n') {
-      lines.emplace_back();
+      out.marked.push_back({from, out.text.size() - from});
+      from = out.text.size();
     } else if (c != '\r') {
-      lines.back() += c;
+      out.text += c;
     }
   }
-  return lines;
+  out.marked.push_back({from, out.text.size() - from});
+  const std::string_view all(out.text);
+  for (const Layout::Span& m : out.marked) {
+    const std::string_view line = all.substr(m.at, m.len);
+    if (!f || wrap_width < 0 || width_of(*f, line) <= wrap_width) {
+      out.lines.push_back(m);
+      continue;
+    }
+    // The line so far is [cur_at, cur_end) of `line`: words joined by the
+    // single spaces between them.
+    size_t cur_at = 0, cur_end = 0;
+    size_t i = 0;
+    while (i <= line.size()) {
+      size_t sp = line.find(' ', i);
+      if (sp == std::string_view::npos) sp = line.size();
+      const bool cur_empty = cur_end == cur_at;
+      const size_t trial_at = cur_empty ? i : cur_at;
+      if (!cur_empty && width_of(*f, line.substr(trial_at, sp - trial_at)) > wrap_width) {
+        out.lines.push_back({m.at + cur_at, cur_end - cur_at});
+        cur_at = i;
+      } else {
+        cur_at = trial_at;
+      }
+      cur_end = sp;
+      i = sp + 1;
+    }
+    out.lines.push_back({m.at + cur_at, cur_end - cur_at});
+  }
 }
 
 }  // namespace
@@ -181,63 +225,50 @@ double font_line_height(int font) {
 
 double text_line_width(int font, std::string_view line) {
   Font* f = live(font);
-  return f ? width_of(*f, decode(line)) : 0;
+  return f ? width_of(*f, line) : 0;
 }
 
 std::vector<std::string> text_lines(int font, std::string_view text, double wrap_width) {
+  Layout l;
+  lay_out(live(font), text, wrap_width, l);
   std::vector<std::string> out;
-  Font* f = live(font);
-  for (std::string& line : split_markup(text)) {
-    if (!f || wrap_width < 0 || width_of(*f, decode(line)) <= wrap_width) {
-      out.push_back(std::move(line));
-      continue;
-    }
-    // Break at spaces; a word longer than the width stands on its own line.
-    std::string cur;
-    size_t i = 0;
-    while (i <= line.size()) {
-      size_t sp = line.find(' ', i);
-      if (sp == std::string::npos) sp = line.size();
-      std::string word = line.substr(i, sp - i);
-      std::string trial = cur.empty() ? word : cur + " " + word;
-      if (!cur.empty() && width_of(*f, decode(trial)) > wrap_width) {
-        out.push_back(cur);
-        cur = word;
-      } else {
-        cur = trial;
-      }
-      i = sp + 1;
-    }
-    out.push_back(cur);
-  }
+  for (size_t i = 0; i < l.lines.size(); ++i) out.emplace_back(l.line(i));
   return out;
 }
 
 double text_width(int font, std::string_view text, double sep, double wrap_width) {
+  Font* f = live(font);
+  static Layout l;
+  lay_out(f, text, wrap_width, l);
   double w = 0;
-  for (const auto& l : text_lines(font, text, wrap_width)) w = std::max(w, text_line_width(font, l));
+  if (f)
+    for (size_t i = 0; i < l.lines.size(); ++i) w = std::max(w, double(width_of(*f, l.line(i))));
   return w;
 }
 
 double text_height(int font, std::string_view text, double sep, double wrap_width) {
   Font* f = live(font);
   if (!f) return 0;
+  static Layout l;
+  lay_out(f, text, wrap_width, l);
   double step = sep < 0 ? f->line_height : sep;
-  return step * static_cast<double>(text_lines(font, text, wrap_width).size());
+  return step * static_cast<double>(l.lines.size());
 }
 
 void text_draw(int font, double x, double y, std::string_view text, const TextStyle& st) {
   Font* f = live(font);
-  draw_log_text(std::string(text), x, y, f ? f->name : "");
+  static const std::string no_font;
+  draw_log_text(std::string(text), x, y, f ? f->name : no_font);
   if (!f || !gl_active()) return;
   if (f->tex < 0 || !texture_exists(f->tex))
   {
     f->tex = texture_from_alpha(f->alpha.data(), f->atlas_w, f->atlas_h);
     texture_set_always_smooth(f->tex, true);
   }
-  std::vector<std::string> lines = text_lines(font, text, st.width);
+  static Layout lines;
+  lay_out(f, text, st.width, lines);
   double step = st.sep < 0 ? f->line_height : st.sep;
-  double block_h = step * static_cast<double>(lines.size());
+  double block_h = step * static_cast<double>(lines.lines.size());
   double top = 0;
   if (st.valign == VAlign::middle) top = -block_h / 2;
   if (st.valign == VAlign::bottom) top = -block_h;
@@ -255,17 +286,17 @@ void text_draw(int font, double x, double y, std::string_view text, const TextSt
   base.a = static_cast<uint8_t>(std::lround(std::clamp(st.alpha, 0.0, 1.0) * 255));
   static std::vector<Vertex> verts;
   verts.clear();
-  for (size_t li = 0; li < lines.size(); ++li) {
-    std::vector<int> cps = decode(lines[li]);
-    float lw = width_of(*f, cps);
+  for (size_t li = 0; li < lines.lines.size(); ++li) {
+    const std::string_view line = lines.line(li);
+    float lw = width_of(*f, line);
     float pen_x = 0;
     if (st.halign == HAlign::centre) pen_x = -lw / 2;
     if (st.halign == HAlign::right) pen_x = -lw;
     float pen_y = static_cast<float>(top + step * li) + f->ascent;
-    for (int cp : cps) {
+    each_letter(line, [&](int cp) {
       stbtt_aligned_quad q;
       stbtt_GetBakedQuad(f->chars, f->atlas_w, f->atlas_h, cp - kFirst, &pen_x, &pen_y, &q, 0);
-      if (q.x1 <= q.x0) continue;
+      if (q.x1 <= q.x0) return;
       Vertex c[4] = {base, base, base, base};
       place(q.x0, q.y0, c[0]), c[0].u = q.s0, c[0].v = q.t0;
       place(q.x1, q.y0, c[1]), c[1].u = q.s1, c[1].v = q.t0;
@@ -273,7 +304,7 @@ void text_draw(int font, double x, double y, std::string_view text, const TextSt
       place(q.x0, q.y1, c[3]), c[3].u = q.s0, c[3].v = q.t1;
       const int order[6] = {0, 1, 2, 0, 2, 3};
       for (int k : order) verts.push_back(c[k]);
-    }
+    });
   }
   if (!verts.empty()) draw_vertices(4, verts.data(), static_cast<int>(verts.size()), f->tex);
 }

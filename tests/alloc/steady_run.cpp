@@ -1,0 +1,103 @@
+#include "alloc/steady_run.hpp"
+
+#include <algorithm>
+#include <sstream>
+
+#include "alloc/counter.hpp"
+#include "bot.hpp"
+#include "core/controller.hpp"
+#include "runtime/audio/audio.hpp"
+#include "runtime/input/input.hpp"
+#include "runtime/input/script.hpp"
+#include "runtime/loop.hpp"
+#include "runtime/options.hpp"
+#include "runtime/room.hpp"
+#include "runtime/sim.hpp"
+
+namespace alloc_count {
+namespace {
+
+// A run round a small square: right, down, left, up, each held for 10
+// steps, never Enter or Escape; the dog stays near where it stands.
+std::string square_walk(long steps) {
+  const int keys[] = {39, 40, 37, 38};
+  std::string s;
+  int i = 0;
+  for (long at = 10; at < steps; at += 12, ++i) {
+    s += std::to_string(at) + " key_down " + std::to_string(keys[i % 4]) + "\n";
+    s += std::to_string(at + 10) + " key_up " + std::to_string(keys[i % 4]) + "\n";
+  }
+  return s;
+}
+
+long last_step(const std::string& script) {
+  std::vector<rt::input::ScriptEvent> events;
+  std::string error;
+  if (!rt::input::parse_script(script, events, error) || events.empty()) return 0;
+  long last = 0;
+  for (const auto& e : events) last = std::max<long>(last, e.step);
+  return last;
+}
+
+}  // namespace
+
+std::string running_script(int room, long min_steps) {
+  if (room > rm_tutorial) {
+    bot::Options o;
+    o.room = room;
+    o.route = bot::Route::perfect;
+    bot::Result r;
+    std::ostringstream err;
+    bot::play(o, r, err);
+    if (last_step(r.script) >= min_steps) return r.script;
+  }
+  return square_walk(min_steps);
+}
+
+SteadyRun run_steady(int room, bool drawn, long warmup, long steps, const std::string& save_dir) {
+  SteadyRun out;
+  const std::string script = running_script(room, warmup + steps);
+  std::vector<rt::input::ScriptEvent> events;
+  if (!rt::input::parse_script(script, events, out.error)) return out;
+  std::stable_sort(events.begin(), events.end(),
+                   [](const auto& a, const auto& b) { return a.step < b.step; });
+
+  rt::audio::stop_all();
+  rt::SimOptions o;
+  o.save_dir = save_dir;
+  o.room = room;
+  o.profile = 1;
+  o.has_platform = true;
+  o.platform = rt::PlatformKind::linux_desktop;
+  o.draw = drawn;
+  std::ostringstream err;
+  if (!rt::sim_start(o, err)) {
+    out.error = err.str();
+    return out;
+  }
+  if (rt::room() != room) {
+    out.error = "the game did not get to room " + std::to_string(room);
+    return out;
+  }
+  std::size_t next = 0;
+  for (long step = 0; step < warmup + steps && rt::game_running(); ++step) {
+    if (step == warmup) arm();
+    while (next < events.size() && events[next].step == step)
+      rt::input::apply_script_event(events[next++]);
+    rt::game_step();
+    if (step >= warmup) {
+      ++out.steps;
+      if (rt::room() != room) out.left_room = true;
+    }
+  }
+  disarm();
+  out.ours = ours();
+  out.driver = driver();
+  out.others = others();
+  out.stacks = our_stacks();
+  rt::game_shutdown();
+  rt::input::reset();
+  return out;
+}
+
+}  // namespace alloc_count
