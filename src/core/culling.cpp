@@ -12,6 +12,7 @@
 #include "runtime/compare.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/world.hpp"
+#include "world/obstacles.hpp"
 #include "world/parents.hpp"
 
 namespace {
@@ -102,10 +103,6 @@ const Plan& plan_for(const rt::TypeInfo* t) {
   return cache.list.back().second;
 }
 
-double number_field(const rt::Entity& e, const char* name, double fallback) {
-  return rt::field_number(e, name, fallback);
-}
-
 // The entity's rectangle: its mask's box, or its position when it has none.
 rt::Box rect_of(const rt::Entity& e) {
   if (e.mask.none) return {e.x, e.y, e.x, e.y};
@@ -128,9 +125,11 @@ void apply_rule(rt::Entity& e, const RuleRow& r, const obj_player& dog) {
     case Rule::brick_road:
       scr_deactivate_graphics(e, dog, 220 + 40 * e.image_xscale);
       break;
-    case Rule::mansion:
-      scr_deactivate_graphics(e, dog, 180 + number_field(e, "extended_range", 0));
+    case Rule::mansion: {
+      const double ext = rt::is_a<obj_mansion>(e) ? static_cast<obj_mansion&>(e).extended_range : 0;
+      scr_deactivate_graphics(e, dog, 180 + ext);
       break;
+    }
     case Rule::hide:
       scr_hide_distent_objects(e, dog, r.margin);
       break;
