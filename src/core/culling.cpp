@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -64,8 +66,15 @@ struct Plan {
   std::vector<const RuleRow*> rules;
 };
 
-std::unordered_map<std::string, const rt::TypeInfo*>& aliases() {
-  static std::unordered_map<std::string, const rt::TypeInfo*> a;
+// Looked up by any text without making a string of it.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using AliasMap = std::unordered_map<std::string, const rt::TypeInfo*, NameHash, std::equal_to<>>;
+
+AliasMap& aliases() {
+  static AliasMap a;
   return a;
 }
 // Rooms hold a few dozen types, and instances of one type mostly come in
@@ -147,7 +156,7 @@ void set_surface_made_zero() {
 
 }  // namespace
 
-const rt::TypeInfo* dog_type_named(const std::string& name) {
+const rt::TypeInfo* dog_type_named(std::string_view name) {
   auto it = aliases().find(name);
   if (it != aliases().end()) return it->second;
   return rt::type_by_name(name);

@@ -4,6 +4,7 @@
 // that keep running anywhere; some of those are then culled or hidden by
 // their own distance rules, and walls are drawn only near the dog.
 #include <string>
+#include <string_view>
 
 #include "runtime/entity.hpp"
 #include "runtime/types.hpp"
@@ -22,6 +23,6 @@ void scr_deactivate_large_graphics(rt::Entity& self, const obj_player& dog);
 
 // The dog's code names the entity types of the world by the game's names.
 // Tests may stand a type of their own in for one that lives elsewhere.
-const rt::TypeInfo* dog_type_named(const std::string& name);
+const rt::TypeInfo* dog_type_named(std::string_view name);
 void dog_type_alias(const std::string& name, const rt::TypeInfo* type);  // nullptr: drop
 void dog_type_aliases_clear();

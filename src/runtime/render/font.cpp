@@ -257,8 +257,7 @@ double text_height(int font, std::string_view text, double sep, double wrap_widt
 
 void text_draw(int font, double x, double y, std::string_view text, const TextStyle& st) {
   Font* f = live(font);
-  static const std::string no_font;
-  draw_log_text(std::string(text), x, y, f ? f->name : no_font);
+  draw_log_text(text, x, y, f ? std::string_view(f->name) : std::string_view());
   if (!f || !gl_active()) return;
   if (f->tex < 0 || !texture_exists(f->tex))
   {

@@ -33,8 +33,8 @@ void draw_log_clear() {
   l.model_draws = l.vertex_draws = l.model_gl_draws = 0;
   l.texts.clear();
 }
-void draw_log_text(const std::string& text, double x, double y, const std::string& font) {
-  S().log.texts.push_back({text, x, y, font});
+void draw_log_text(std::string_view text, double x, double y, std::string_view font) {
+  S().log.texts.add(text, x, y, font);
 }
 
 }  // namespace rt::render

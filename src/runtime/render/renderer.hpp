@@ -6,8 +6,10 @@
 // which (p1 - p0) x (p2 - p0) points; with culling on, faces whose front
 // looks away from the eye are not drawn, under the room camera and under
 // the overlay projection alike.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/render/matrix.hpp"
@@ -195,14 +197,36 @@ struct DrawnText {
   double x = 0, y = 0;
   std::string font;
 };
+// The texts of a frame. Clearing keeps the entries and their strings, so a
+// frame's texts take no memory once as many as long have been drawn before.
+class DrawnTexts {
+ public:
+  const DrawnText* begin() const { return items_.data(); }
+  const DrawnText* end() const { return items_.data() + count_; }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const DrawnText& operator[](std::size_t i) const { return items_[i]; }
+  void clear() { count_ = 0; }
+  void add(std::string_view text, double x, double y, std::string_view font) {
+    if (count_ == items_.size()) items_.emplace_back();
+    DrawnText& t = items_[count_++];
+    t.text.assign(text);
+    t.x = x, t.y = y;
+    t.font.assign(font);
+  }
+
+ private:
+  std::vector<DrawnText> items_;
+  std::size_t count_ = 0;
+};
 struct DrawLog {
   int model_draws = 0;     // frozen buffers and legacy meshes
   int model_gl_draws = 0;  // the GL draws they went out in (GL backend)
   int vertex_draws = 0;    // immediate shapes, images and text runs
-  std::vector<DrawnText> texts;
+  DrawnTexts texts;
 };
 const DrawLog& draw_log();
 void draw_log_clear();
-void draw_log_text(const std::string& text, double x, double y, const std::string& font);
+void draw_log_text(std::string_view text, double x, double y, std::string_view font);
 
 }  // namespace rt::render
