@@ -21,6 +21,7 @@
 #include "runtime/random.hpp"
 #include "runtime/room.hpp"
 #include "runtime/world.hpp"
+#include "world/fire.hpp"
 
 namespace {
 
@@ -48,10 +49,6 @@ bool pause_other_released() {
 // Calls a user event on every instance of a type the world entities define.
 void each_of(const char* type_name, const std::function<void(rt::Entity&)>& f) {
   if (const rt::TypeInfo* t = rt::type_by_name(type_name)) rt::world().each(t, f);
-}
-
-void set_field(rt::Entity& e, const char* name, double v) {
-  rt::field_set(e, name, rt::FieldValue(v));
 }
 
 bool shown(int btn) {
@@ -154,7 +151,7 @@ void scr_go_back(double confirm) {
     for (int slot = 0; slot < global.gamepad_devices && slot < joy_slots; ++slot)
       c->joy_was_reset[slot][0] = 0;
     audio_stop_sound_2(snd_fire);
-    each_of("obj_fire_pipe", [](rt::Entity& e) { set_field(e, "my_sound", -1); });
+    rt::with<obj_fire_pipe>([](obj_fire_pipe& p) { p.my_sound = -1; });
     if (c->pause_type == pause_menu) {
       audio_pause_all_2();
     } else {

@@ -25,6 +25,7 @@
 #include "runtime/render/renderer.hpp"
 #include "runtime/room.hpp"
 #include "runtime/world.hpp"
+#include "world/couch.hpp"
 
 // The deepest drawer: its draw sets the room camera before anything of the
 // world is drawn.
@@ -343,10 +344,6 @@ rt::Entity* first_of(const char* type_name) {
   return t ? rt::world().nth(t, 0) : nullptr;
 }
 
-double number_field(const rt::Entity& e, const char* field, double def) {
-  return rt::field_number(e, field, def);
-}
-
 }  // namespace
 
 void room_goto_2(int room) {
@@ -386,7 +383,7 @@ void obj_controller::room_end() {
 
 void obj_controller::room_start() {
   const int r = rt::room();
-  rt::Entity* couch = first_of("obj_couch");
+  const obj_couch* couch = rt::instance_find<obj_couch>(0);
   if (global.show_intro == 0 && !couch) {
     skip_keys = 1;
     alarm[alarm_skip_keys] = 15;
@@ -412,7 +409,7 @@ void obj_controller::room_start() {
   is_menu = scr_is_menu();
   global.is_large_room = rt::room_width() >= 1536 || rt::room_height() >= 1536 ? 1 : 0;
   if (r != rm_intro) rt::phys::world().setup(0, 0, 5, 30);
-  if (couch) level = number_field(*couch, "level", level);
+  if (couch) level = couch->level;
   level_food.fill(0);
   if (r != rm_profile_select && r != rm_about && r != rm_delete_profile && r != rm_intro) {
     scr_open_savefile(save_profile_file_name(global.user));
@@ -455,7 +452,7 @@ void obj_controller::alarm_4() {
 }
 
 void obj_controller::alarm_5() {
-  if (first_of("obj_couch")) {
+  if (rt::instance_exists<obj_couch>()) {
     pause_type = pause_level_start;
     scr_go_back(0);
   }
@@ -463,7 +460,7 @@ void obj_controller::alarm_5() {
 
 // The suspend watch.
 void obj_controller::alarm_6() {
-  if (global.pause == 0 && rt::device::suspended() && first_of("obj_couch")) {
+  if (global.pause == 0 && rt::device::suspended() && rt::instance_exists<obj_couch>()) {
     global.message_title.clear();
     pause_type = pause_menu;
     scr_go_back(0);
