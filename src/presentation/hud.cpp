@@ -66,32 +66,6 @@ int load_font(int pixel_size) {
   return r::font_load(dir + "/DejaVuSans-Bold.ttf", pixel_size);
 }
 
-// One filled shape in the current draw colour and alpha.
-void fill(int kind, const std::vector<r::Vertex>& v) {
-  r::draw_vertices(kind, v.data(), static_cast<int>(v.size()), -1);
-}
-
-r::Vertex corner(double x, double y) {
-  r::Vertex v;
-  v.x = static_cast<float>(x);
-  v.y = static_cast<float>(y);
-  const uint32_t c = r::draw_colour();
-  v.r = c & 0xFF;
-  v.g = (c >> 8) & 0xFF;
-  v.b = (c >> 16) & 0xFF;
-  v.a = static_cast<uint8_t>(std::clamp(r::draw_alpha(), 0.0, 1.0) * 255 + 0.5);
-  return v;
-}
-
-void fill_rect(double x1, double y1, double x2, double y2) {
-  fill(prim_triangle_list, {corner(x1, y1), corner(x2, y2), corner(x2, y1), corner(x1, y1),
-                            corner(x1, y2), corner(x2, y2)});
-}
-
-void fill_triangle(double x1, double y1, double x2, double y2, double x3, double y3) {
-  fill(prim_triangle_list, {corner(x1, y1), corner(x2, y2), corner(x3, y3)});
-}
-
 void text_at(int font, double x, double y, const std::string& text, r::HAlign align,
              uint32_t colour, double scale) {
   r::TextStyle st;
@@ -436,24 +410,7 @@ void scr_draw_black_back_start() {
 }
 
 void scr_draw_black_back(double x1, double y1, double x2, double y2, double rad) {
-  if (x2 < x1) std::swap(x1, x2);
-  if (y2 < y1) std::swap(y1, y2);
-  rad = std::max(0.0, std::min({rad, (x2 - x1) / 2, (y2 - y1) / 2}));
-  // A fan round the centre over the four rounded corners.
-  std::vector<r::Vertex> v;
-  const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
-  v.push_back(corner(mx, my));
-  const int per = 8;
-  const double cxs[4] = {x2 - rad, x1 + rad, x1 + rad, x2 - rad};
-  const double cys[4] = {y2 - rad, y2 - rad, y1 + rad, y1 + rad};
-  for (int q = 0; q < 4; ++q) {
-    for (int i = 0; i <= per; ++i) {
-      const double t = (q * 90 + 90.0 * i / per) * M_PI / 180;
-      v.push_back(corner(cxs[q] + rad * std::cos(t), cys[q] + rad * std::sin(t)));
-    }
-  }
-  v.push_back(v[1]);
-  fill(prim_triangle_fan, v);
+  draw_rounded_rect(x1, y1, x2, y2, rad, false);
 }
 
 void scr_draw_black_back_end() {
@@ -505,7 +462,7 @@ void scr_draw_hud_text(obj_hud& self) {
     if (global.show_pause_button == 1 && global.pause == 0) {
       const double sw = width_of(self.txt_tl);
       r::set_draw_colour(0xFFFFFF);
-      fill_triangle((145 + sw) * s + oh, 42.5 * s + ov, (195 + sw) * s + oh, 15 * s + ov,
+      draw_filled_triangle((145 + sw) * s + oh, 42.5 * s + ov, (195 + sw) * s + oh, 15 * s + ov,
                     (195 + sw) * s + oh, 65 * s + ov);
     }
     text_at(fnt_hud(), w - 96 * s - oh, -8 * s + ov, self.txt_tr, r::HAlign::right, colour_cyan, s);
@@ -529,8 +486,8 @@ void scr_draw_hud_text(obj_hud& self) {
     if (pointer_mode_button()) {
       const double sw = width_of(self.txt_tl);
       r::set_draw_colour(0xFFFFFF);
-      fill_rect((140 + sw) * s + oh, 13.5 * s + ov, (160 + sw) * s + oh, 68.5 * s + ov);
-      fill_rect((180 + sw) * s + oh, 13.5 * s + ov, (200 + sw) * s + oh, 68.5 * s + ov);
+      draw_filled_rect((140 + sw) * s + oh, 13.5 * s + ov, (160 + sw) * s + oh, 68.5 * s + ov);
+      draw_filled_rect((180 + sw) * s + oh, 13.5 * s + ov, (200 + sw) * s + oh, 68.5 * s + ov);
     }
     if (!bonus) {
       text_at(fnt_hud(), 96 * s + oh, h - 89 * s - ov, self.txt_bl, r::HAlign::left, colour_red, s);

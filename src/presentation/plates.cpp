@@ -1,7 +1,8 @@
 #include "presentation/plates.hpp"
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
+#include <cstdint>
 
 #include "core/controller.hpp"
 #include "engine/globals.hpp"
@@ -10,87 +11,54 @@
 #include "presentation/hud.hpp"
 #include "runtime/render/font.hpp"
 #include "runtime/render/renderer.hpp"
+#include "runtime/render/shapes.hpp"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-rt::render::Vertex vertex(double x, double y) {
-  rt::render::Vertex v;
-  v.x = static_cast<float>(x);
-  v.y = static_cast<float>(y);
-  const uint32_t c = rt::render::draw_colour();
-  v.r = c & 0xFF;
-  v.g = (c >> 8) & 0xFF;
-  v.b = (c >> 16) & 0xFF;
-  v.a = static_cast<uint8_t>(std::lround(std::clamp(rt::render::draw_alpha(), 0.0, 1.0) * 255));
-  return v;
-}
-
-// The outline of a rounded rectangle, corner by corner.
-std::vector<rt::render::Vertex> rounded_outline(double x1, double y1, double x2, double y2,
-                                                double r) {
-  if (x2 < x1) std::swap(x1, x2);
-  if (y2 < y1) std::swap(y1, y2);
-  r = std::max(0.0, std::min(r, std::min(x2 - x1, y2 - y1) / 2));
-  const int seg = 8;
-  const double cx[4] = {x2 - r, x1 + r, x1 + r, x2 - r};
-  const double cy[4] = {y1 + r, y1 + r, y2 - r, y2 - r};
-  std::vector<rt::render::Vertex> out;
-  for (int c = 0; c < 4; ++c)
-    for (int i = 0; i <= seg; ++i) {
-      const double a = (c * 90 + 90.0 * i / seg) * kPi / 180;
-      out.push_back(vertex(cx[c] + r * std::cos(a), cy[c] - r * std::sin(a)));
-    }
-  return out;
+rt::render::Paint paint() {
+  return {rt::render::draw_colour(), rt::render::draw_alpha()};
 }
 
 }  // namespace
 
 void draw_rounded_rect(double x1, double y1, double x2, double y2, double r, bool outline) {
-  std::vector<rt::render::Vertex> ring = rounded_outline(x1, y1, x2, y2, r);
-  if (outline) {
-    ring.push_back(ring.front());
-    rt::render::draw_vertices(3, ring.data(), static_cast<int>(ring.size()), -1);
-    return;
+  if (!outline) return rt::render::shape_round_rectangle(x1, y1, x2, y2, r, false, paint());
+  // The outline is a thin line strip round the rim, closed on its first point.
+  rt::render::RoundRim rim;
+  rt::render::round_rectangle_rim(x1, y1, x2, y2, r, rim);
+  const rt::render::Paint p = paint();
+  const uint8_t alpha = static_cast<uint8_t>(std::lround(std::clamp(p.alpha, 0.0, 1.0) * 255));
+  rt::render::Vertex ring[rt::render::RoundRim::points + 1];
+  for (int i = 0; i <= rt::render::RoundRim::points; ++i) {
+    const int k = i % rt::render::RoundRim::points;
+    rt::render::Vertex& v = ring[i];
+    v.x = static_cast<float>(rim.xy[k * 2]);
+    v.y = static_cast<float>(rim.xy[k * 2 + 1]);
+    v.r = p.colour & 0xFF;
+    v.g = (p.colour >> 8) & 0xFF;
+    v.b = (p.colour >> 16) & 0xFF;
+    v.a = alpha;
   }
-  std::vector<rt::render::Vertex> fan;
-  fan.push_back(vertex((x1 + x2) / 2, (y1 + y2) / 2));
-  fan.insert(fan.end(), ring.begin(), ring.end());
-  fan.push_back(ring.front());
-  rt::render::draw_vertices(6, fan.data(), static_cast<int>(fan.size()), -1);
+  rt::render::draw_vertices(3, ring, rt::render::RoundRim::points + 1, -1);
 }
 
 void draw_filled_rect(double x1, double y1, double x2, double y2) {
-  rt::render::Vertex v[4] = {vertex(x1, y1), vertex(x2, y1), vertex(x2, y2), vertex(x1, y2)};
-  rt::render::draw_vertices(6, v, 4, -1);
+  rt::render::shape_rectangle(x1, y1, x2, y2, false, paint());
 }
 
 void draw_image_rect(int tex, double x, double y, double w, double h) {
   if (tex < 0) return;
-  const float xs[6] = {0, 1, 1, 1, 0, 0}, ys[6] = {0, 0, 1, 1, 1, 0};
-  rt::render::Vertex v[6];
-  for (int i = 0; i < 6; ++i) {
-    v[i] = vertex(x + xs[i] * w, y + ys[i] * h);
-    v[i].u = xs[i];
-    v[i].v = ys[i];
-  }
-  rt::render::draw_vertices(prim_triangle_list, v, 6, tex);
+  rt::render::image_draw_stretched(tex, x, y, w, h, paint());
 }
 
 void draw_filled_circle(double x, double y, double r) {
-  std::vector<rt::render::Vertex> fan{vertex(x, y)};
-  const int seg = 32;
-  for (int i = 0; i <= seg; ++i) {
-    const double a = 2 * kPi * i / seg;
-    fan.push_back(vertex(x + r * std::cos(a), y - r * std::sin(a)));
-  }
-  rt::render::draw_vertices(6, fan.data(), static_cast<int>(fan.size()), -1);
+  rt::render::shape_circle(x, y, r, false, paint());
 }
 
 void draw_filled_triangle(double x1, double y1, double x2, double y2, double x3, double y3) {
-  rt::render::Vertex v[3] = {vertex(x1, y1), vertex(x2, y2), vertex(x3, y3)};
-  rt::render::draw_vertices(4, v, 3, -1);
+  rt::render::shape_triangle(x1, y1, x2, y2, x3, y3, false, paint());
 }
 
 void scr_draw_cheat_active_text(const std::string& str_cheat_mode) {

@@ -62,24 +62,35 @@ void shape_round_rectangle(double x1, double y1, double x2, double y2, double r,
   if (y1 > y2) std::swap(y1, y2);
   r = std::clamp(r, 0.0, std::min(x2 - x1, y2 - y1) / 2);
   if (r <= 0) return shape_rectangle(x1, y1, x2, y2, outline, p);
-  // The rim: four quarter circles joined by the straight sides.
+  static RoundRim rim;
+  round_rectangle_rim(x1, y1, x2, y2, r, rim);
+  if (outline) {
+    static std::vector<double> path;
+    path.assign(rim.xy, rim.xy + RoundRim::points * 2);
+    return outline_path(path, p);
+  }
+  auto& b = buf();
+  b.push_back(at((x1 + x2) / 2, (y1 + y2) / 2, p));
+  for (int i = 0; i < RoundRim::points; ++i) b.push_back(at(rim.xy[i * 2], rim.xy[i * 2 + 1], p));
+  b.push_back(at(rim.xy[0], rim.xy[1], p));
+  draw_vertices(6, b.data(), static_cast<int>(b.size()), -1);
+}
+
+void round_rectangle_rim(double x1, double y1, double x2, double y2, double r, RoundRim& rim) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  r = std::clamp(r, 0.0, std::min(x2 - x1, y2 - y1) / 2);
+  // Four quarter circles joined by the straight sides.
   const int per = 8;
-  static std::vector<double> rim;
-  rim.clear();
   const double cx[4] = {x2 - r, x1 + r, x1 + r, x2 - r};
   const double cy[4] = {y1 + r, y1 + r, y2 - r, y2 - r};
+  int i = 0;
   for (int c = 0; c < 4; ++c)
     for (int k = 0; k <= per; ++k) {
       double a = (c * 90.0 + k * 90.0 / per) * kPi / 180;
-      rim.push_back(cx[c] + r * std::cos(a));
-      rim.push_back(cy[c] - r * std::sin(a));
+      rim.xy[i++] = cx[c] + r * std::cos(a);
+      rim.xy[i++] = cy[c] - r * std::sin(a);
     }
-  if (outline) return outline_path(rim, p);
-  auto& b = buf();
-  b.push_back(at((x1 + x2) / 2, (y1 + y2) / 2, p));
-  for (size_t i = 0; i < rim.size() / 2; ++i) b.push_back(at(rim[i * 2], rim[i * 2 + 1], p));
-  b.push_back(at(rim[0], rim[1], p));
-  draw_vertices(6, b.data(), static_cast<int>(b.size()), -1);
 }
 
 void shape_triangle(double x1, double y1, double x2, double y2, double x3, double y3, bool outline,

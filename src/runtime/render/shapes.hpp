@@ -16,6 +16,14 @@ void shape_rectangle(double x1, double y1, double x2, double y2, bool outline, P
 // Corners rounded with radius r (clamped to half the shorter side).
 void shape_round_rectangle(double x1, double y1, double x2, double y2, double r, bool outline,
                            Paint p);
+// The rim of a rounded rectangle (corners clamped as above, r above 0):
+// quarter circles of 9 points each, from the top right corner round through
+// the top left, as x, y pairs.
+struct RoundRim {
+  static constexpr int points = 36;
+  double xy[points * 2];
+};
+void round_rectangle_rim(double x1, double y1, double x2, double y2, double r, RoundRim& rim);
 void shape_triangle(double x1, double y1, double x2, double y2, double x3, double y3, bool outline,
                     Paint p);
 void shape_circle(double x, double y, double r, bool outline, Paint p, int segments = 32);
