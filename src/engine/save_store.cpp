@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "engine/globals.hpp"
@@ -112,8 +113,12 @@ void scr_check_if_save_exists(ProfileSlot& self) {
   if (!collected_text(name).empty()) self.profile_is_created = 1;
 }
 
-std::string save_file_text(std::string_view file_name) {
-  return rt::files::read_lines_joined(file_name, save_max_lines, '\0');
+std::string save_file_text(std::string_view file_name, std::size_t max_lines) {
+  std::string text;
+  if (!rt::files::file_exists(file_name)) return text;
+  const rt::files::Lines f = rt::files::read_lines(file_name, std::numeric_limits<std::size_t>::max());
+  for (std::size_t i = 0; i < f.lines.size() && i < max_lines; ++i) text += f.lines[i];
+  return text;
 }
 
 void save_store_flush() {

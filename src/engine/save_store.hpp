@@ -62,9 +62,9 @@ void save_store_flush();
 // reader's caps on size and lines).
 bool save_text_readable(std::string_view text);
 
-// The raw save text: the file's lines joined without separators ("" when
-// missing or over the line limit), as the save export hands it on.
-std::string save_file_text(std::string_view file_name);
+// The raw save text as the save export hands it on: the file's first
+// `max_lines` lines joined without separators ("" when missing or unreadable).
+std::string save_file_text(std::string_view file_name, std::size_t max_lines);
 // Puts a text in place as the file, unchanged (the save import).
 bool save_file_replace(std::string_view file_name, std::string_view text);
 // Deletes a save file (the delete buttons).

@@ -1,7 +1,6 @@
 #include "frontend/save_export.hpp"
 
 #include <cstddef>
-#include <limits>
 
 #include "engine/android_extension.hpp"
 #include "engine/audio_layer.hpp"
@@ -10,7 +9,6 @@
 #include "engine/save_store.hpp"
 #include "runtime/device.hpp"
 #include "runtime/files/base64.hpp"
-#include "runtime/files/files.hpp"
 #include "runtime/platform.hpp"
 #include "runtime/room.hpp"
 #include "runtime/world.hpp"
@@ -59,13 +57,8 @@ void obj_save_file_export::user_0() {
   scr_open_savefile(str_save_name);
   ini_write_real2("Other", global.str_valid_check, 1);
   scr_close_savefile(1);
-  std::string text;
-  if (rt::files::file_exists(str_save_name)) {
-    const rt::files::Lines f =
-        rt::files::read_lines(str_save_name, std::numeric_limits<std::size_t>::max());
-    for (std::size_t i = 0; i < f.lines.size() && i < export_max_lines; ++i) text += f.lines[i];
-  }
-  export_file(text, str_display_save_name, global.is_spanish == lang_spanish ? 1 : 0);
+  export_file(save_file_text(str_save_name, export_max_lines), str_display_save_name,
+              global.is_spanish == lang_spanish ? 1 : 0);
   alarm[0] = 2;
 }
 

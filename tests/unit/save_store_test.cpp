@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/globals.hpp"
+#include "frontend/save_export.hpp"
 #include "runtime/files/base64.hpp"
 #include "runtime/files/files.hpp"
 #include "runtime/files/ini.hpp"
@@ -222,11 +223,30 @@ TEST_F(SaveStore, HostileFilesGiveDefaultsAndTheNextWriteLeavesASoundFile) {
   }
 }
 
+// The export hands on the file's first lines, joined as they stand.
+TEST_F(SaveStore, TheExportedTextIsTheFirstLinesJoined) {
+  const struct {
+    const char* bytes;
+    std::size_t max_lines;
+    const char* text;
+  } cases[] = {
+      {"[Coins]\nTotal=9\n", 10, "[Coins]Total=9"},
+      {"a\nb\nc\nd\n", 3, "abc"},
+      {"a\nb", 3, "ab"},
+      {"", 3, ""},
+  };
+  for (const auto& c : cases) {
+    put(save1, c.bytes);
+    EXPECT_EQ(save_file_text(save1, c.max_lines), c.text) << c.bytes;
+  }
+  EXPECT_EQ(save_file_text("Pobbel_the_Mottlepuff_Save_3", 10), "");
+}
+
 TEST_F(SaveStore, AReceivedTextIsCheckedWithoutTouchingFiles) {
   scr_open_savefile(save1);
   ini_write_real2("Coins", "Total", 9);
   scr_close_savefile(1);
-  const std::string exported = save_file_text(save1);
+  const std::string exported = save_file_text(save1, export_max_lines);
   EXPECT_EQ(exported, raw(save1));
 
   // A file that carries the mark, and one that does not.
