@@ -50,6 +50,9 @@ std::string hud_trailer_info(bool spanish);
 // The trailer's captions or closing logos; false when neither is up and
 // the usual display draws.
 bool scr_draw_trailer_hud(obj_hud& self);
+// The trailer's share of the HUD's room start and step (hud_trailer.cpp).
+void hud_trailer_room_start(obj_hud& self);
+void hud_trailer_step(obj_hud& self);
 
 // a - (a - b) * t.
 double interpolate(double a, double b, double t);
