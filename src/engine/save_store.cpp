@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
-#include <optional>
+#include <map>
 
 #include "engine/globals.hpp"
 #include "engine/texts.hpp"
@@ -14,12 +16,29 @@
 
 namespace {
 
-// At most one document is open at a time.
-std::optional<rt::files::IniDocument>& open_document() {
-  static std::optional<rt::files::IniDocument> doc;
-  return doc;
-}
+// At most one document is open at a time. A profile is opened and closed for
+// every coin and every second of play, so the last document is kept with the
+// file's text it was read from or written as; an open that finds the file
+// holding that same text uses it again instead of decoding and parsing it
+// anew. Every buffer here keeps its memory (and its one use) from one
+// transaction to the next.
+struct Store {
+  rt::files::IniDocument doc;
+  bool open = false;
+  bool changed = false;  // written to since it was opened
+  // The kept document is what `file` made when it read as `state` and `raw`.
+  bool kept = false;
+  std::string file;
+  rt::files::ReadState state = rt::files::ReadState::missing;
+  std::string raw;
+  // Scratch: the file as it stands, the document's text and its encoding.
+  std::string now, text, encoded;
+};
 
+Store& store() {
+  static Store s;
+  return s;
+}
 
 constexpr std::array<std::string_view, 7> kProgressSections = {
     "Coins", "BestTimes", "Challenges", "Corn", "Rocks", "Vase", "Bushes"};
@@ -32,8 +51,15 @@ std::string collected_text(std::string_view file_name,
 
 }  // namespace
 
-std::string save_profile_file_name(double profile) {
-  return std::string(save_profile_prefix) + number_text(profile);
+const std::string& save_profile_file_name(double profile) {
+  // Built once per profile (by the number's bits, so -0 and NaNs keep their
+  // own names); the map's entries never move.
+  static std::map<std::uint64_t, std::string> names;
+  const auto bits = std::bit_cast<std::uint64_t>(profile);
+  auto it = names.find(bits);
+  if (it == names.end())
+    it = names.emplace(bits, std::string(save_profile_prefix) + number_text(profile)).first;
+  return it->second;
 }
 
 std::string level_key(double level) {
@@ -49,29 +75,45 @@ std::string level_item_key(double level, double item) {
 }
 
 void scr_open_savefile(std::string_view file_name) {
-  global.current_file = std::string(file_name);
-  rt::files::ReadState state;
-  const std::string text = collected_text(file_name, &state);
-  // A profile we cannot read is kept aside, never overwritten by the fresh
-  // one that this document becomes.
-  if (state == rt::files::ReadState::refused) rt::files::move_aside(file_name);
-  open_document() = rt::files::IniDocument::parse(rt::files::base64_decode(text));
+  Store& s = store();
+  global.current_file.assign(file_name);
+  const rt::files::ReadState now = rt::files::read_raw(file_name, s.now);
+  const bool same = s.kept && !(s.open && s.changed) && s.file == file_name && s.state == now &&
+                    s.raw == s.now;
+  if (!same) {
+    rt::files::ReadState state;
+    const std::string text = collected_text(file_name, &state);
+    // A profile we cannot read is kept aside, never overwritten by the fresh
+    // one that this document becomes.
+    if (state == rt::files::ReadState::refused) rt::files::move_aside(file_name);
+    s.doc = rt::files::IniDocument::parse(rt::files::base64_decode(text));
+    s.kept = state != rt::files::ReadState::refused;
+    s.file.assign(file_name);
+    s.state = now;
+    s.raw.assign(s.now);
+  }
+  s.open = true;
+  s.changed = false;
   ini_write_real2("Other", global.str_valid_check, 1);
 }
 
 void ini_open_from_string(std::string_view ini_text) {
+  Store& s = store();
   global.current_file.clear();
-  open_document() = rt::files::IniDocument::parse(std::string(ini_text));
+  s.doc = rt::files::IniDocument::parse(std::string(ini_text));
+  s.open = true;
+  s.changed = true;
+  s.kept = false;
 }
 
 bool save_document_open() {
-  return open_document().has_value();
+  return store().open;
 }
 
 double ini_read_real(std::string_view section, std::string_view key, double def) {
-  const auto& doc = open_document();
-  if (!doc) return def;
-  return doc->read_real(section, key, def);
+  const Store& s = store();
+  if (!s.open) return def;
+  return s.doc.read_real(section, key, def);
 }
 
 double ini_read_best_time(std::string_view level_key) {
@@ -81,29 +123,46 @@ double ini_read_best_time(std::string_view level_key) {
 }
 
 void ini_write_real2(std::string_view section, std::string_view key, double value) {
-  auto& doc = open_document();
-  if (!doc) return;
+  Store& s = store();
+  if (!s.open) return;
   if (rt::num_flag(global.cheat_invincible) || rt::num_flag(global.cheat_ghost)) {
-    for (auto s : kProgressSections)
-      if (section == s) return;
+    for (auto p : kProgressSections)
+      if (section == p) return;
   }
   if (rt::num_flag(global.trailer) && key != "Fullscreen") return;
-  doc->set(section, key, number_text(value));
+  const std::string text = number_text(value);
+  if (const auto old = s.doc.get(section, key); old && *old == text) return;
+  if (s.doc.set(section, key, text)) s.changed = true;
 }
 
 void scr_close_savefile(double write) {
-  auto& doc = open_document();
-  if (!doc) return;
+  Store& s = store();
+  if (!s.open) return;
   if (rt::num_flag(write)) {
     // A failed write keeps the old file and is reported by the file layer.
     // Before a profile is chosen there is no profile file to write.
     if (!global.current_file.empty() &&
         global.current_file != save_profile_file_name(profile_none)) {
-      rt::files::write_queued(global.current_file, rt::files::base64_encode(doc->to_text()));
+      s.doc.to_text(s.text);
+      rt::files::base64_encode(s.text, s.encoded);
+      const bool taken = rt::files::write_queued(global.current_file, s.encoded);
+      // The file now holds the document's text, unless the write was refused
+      // (a later read would see the old file, or refuse a text over its caps).
+      s.kept = taken && save_text_readable(s.encoded);
+      if (s.kept) {
+        s.file.assign(global.current_file);
+        s.state = rt::files::ReadState::read;
+        s.raw.assign(s.encoded);
+      }
+    } else if (s.changed) {
+      s.kept = false;
     }
     global.current_file.clear();
+  } else if (s.changed) {
+    // The changes are dropped, so the document no longer is the file's.
+    s.kept = false;
   }
-  doc.reset();
+  s.open = false;
 }
 
 void scr_check_if_save_exists(ProfileSlot& self) {

@@ -2,16 +2,18 @@
 // The save store: base64-wrapped INI files, one per profile and one shared.
 //
 // Every access is a short transaction within one handler: open, read and
-// write keys, close. Nothing stays in memory between transactions; closing
-// with writing replaces the whole file atomically.
+// write keys, close; closing with writing replaces the whole file atomically.
+// Each open sees the file as it stands: the last document is kept only to be
+// used again when the file still holds exactly the text it came from.
 #include <string>
 #include <string_view>
 
 // A file holding more lines than this reads as empty.
 inline constexpr std::size_t save_max_lines = 1000000;
 
-// "Pobbel_the_Mottlepuff_Save_" followed by the profile number.
-std::string save_profile_file_name(double profile);
+// "Pobbel_the_Mottlepuff_Save_" followed by the profile number (made once
+// per profile: saves happen every second).
+const std::string& save_profile_file_name(double profile);
 
 // Key forms: "17", "17,2" (level and food), "17,5" (level and item serial).
 std::string level_key(double level);

@@ -7,6 +7,7 @@
 #include "bot.hpp"
 #include "core/controller.hpp"
 #include "runtime/audio/audio.hpp"
+#include "runtime/files/files.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/input/script.hpp"
 #include "runtime/loop.hpp"
@@ -63,6 +64,8 @@ SteadyRun run_steady(int room, bool drawn, long warmup, long steps, const std::s
                    [](const auto& a, const auto& b) { return a.step < b.step; });
 
   rt::audio::stop_all();
+  // Saves go through the writer thread, as in the game.
+  rt::files::set_queued_writes(true);
   rt::SimOptions o;
   o.save_dir = save_dir;
   o.room = room;
@@ -71,12 +74,11 @@ SteadyRun run_steady(int room, bool drawn, long warmup, long steps, const std::s
   o.platform = rt::PlatformKind::linux_desktop;
   o.draw = drawn;
   std::ostringstream err;
-  if (!rt::sim_start(o, err)) {
-    out.error = err.str();
-    return out;
-  }
-  if (rt::room() != room) {
-    out.error = "the game did not get to room " + std::to_string(room);
+  const bool started = rt::sim_start(o, err);
+  if (!started || rt::room() != room) {
+    out.error = started ? "the game did not get to room " + std::to_string(room) : err.str();
+    rt::game_shutdown();
+    rt::files::set_queued_writes(false);
     return out;
   }
   std::size_t next = 0;
@@ -97,6 +99,7 @@ SteadyRun run_steady(int room, bool drawn, long warmup, long steps, const std::s
   out.stacks = our_stacks();
   rt::game_shutdown();
   rt::input::reset();
+  rt::files::set_queued_writes(false);
   return out;
 }
 

@@ -120,6 +120,56 @@ TEST_F(SaveStore, CloseWithWritingStoresNumberTextsAsOneBase64Line) {
   EXPECT_EQ(rt::files::base64_decode(raw(save1)), before);
 }
 
+// The last document is used again only while its file holds the text it
+// came from: every open still sees the file as it stands, through the
+// writer thread and without it.
+TEST_F(SaveStore, EveryOpenSeesTheFileAsItStands) {
+  auto total = [&] {
+    scr_open_savefile(save1);
+    const double v = ini_read_real("Coins", "Total", -1);
+    scr_close_savefile(0);
+    return v;
+  };
+  auto write_total = [&](double v, double close_with) {
+    scr_open_savefile(save1);
+    ini_write_real2("Coins", "Total", v);
+    scr_close_savefile(close_with);
+  };
+  for (bool queued : {false, true}) {
+    rt::files::set_queued_writes(queued);
+    write_total(5, 1);
+    EXPECT_EQ(total(), 5) << queued;
+    // Written behind the store's back (once the writer is done), in place
+    // and by a new file.
+    rt::files::flush_writes();
+    put(save1, rt::files::base64_encode("[Coins]\nTotal=9\n"));
+    EXPECT_EQ(total(), 9) << queued;
+    ASSERT_TRUE(save_file_replace(save1, rt::files::base64_encode("[Coins]\nTotal=11\n")));
+    EXPECT_EQ(total(), 11) << queued;
+    // A change closed without writing is dropped.
+    write_total(12, 0);
+    EXPECT_EQ(total(), 11) << queued;
+    // Gone, then another profile's file in between.
+    ASSERT_TRUE(save_file_delete(save1));
+    EXPECT_EQ(total(), -1) << queued;
+    write_total(3, 1);
+    scr_open_savefile(save_profile_file_name(2));
+    ini_write_real2("Coins", "Total", 4);
+    scr_close_savefile(1);
+    EXPECT_EQ(total(), 3) << queued;
+    // A second open over an open, changed document reads the file again.
+    scr_open_savefile(save1);
+    ini_write_real2("Coins", "Total", 8);
+    scr_open_savefile(save1);
+    EXPECT_EQ(ini_read_real("Coins", "Total", -1), 3) << queued;
+    scr_close_savefile(0);
+    rt::files::set_queued_writes(false);
+    EXPECT_EQ(stored(save1).read_real("Coins", "Total", -1), 3) << queued;
+    ASSERT_TRUE(save_file_delete(save1));
+    ASSERT_TRUE(save_file_delete(save_profile_file_name(2)));
+  }
+}
+
 TEST_F(SaveStore, TheGuardedWriterHonoursCheatsAndTheTrailer) {
   const char* progress[] = {"Coins", "BestTimes", "Challenges", "Corn", "Rocks", "Vase", "Bushes"};
   const char* kept[] = {"LevelsComplete", "Collectables", "Facts", "Sections",

@@ -21,6 +21,12 @@ constexpr auto kTable = make_table();
 
 std::string base64_encode(std::string_view bytes) {
   std::string out;
+  base64_encode(bytes, out);
+  return out;
+}
+
+void base64_encode(std::string_view bytes, std::string& out) {
+  out.clear();
   out.reserve((bytes.size() + 2) / 3 * 4);  // push_back stays within the reserve
   std::size_t i = 0;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -40,7 +46,6 @@ std::string base64_encode(std::string_view bytes) {
     out.push_back(rest == 2 ? kAlphabet[(v >> 6) & 63] : '=');
     out.push_back('=');
   }
-  return out;
 }
 
 std::string base64_decode(std::string_view text) {

@@ -6,6 +6,8 @@
 namespace rt::files {
 
 std::string base64_encode(std::string_view bytes);
+// The same into `out`, whose memory is reused.
+void base64_encode(std::string_view bytes, std::string& out);
 
 // Decodes any input without failing. Characters outside the alphabet (line
 // ends, the "#" that joins a file's lines, anything else) are skipped; "="

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <set>
 #include <system_error>
@@ -87,14 +88,44 @@ void sync_dir(const fs::path& dir) {
 
 // The writer thread's queue. The front entry is the one being written while
 // `busy`; reads look for the newest entry of their path from the back.
+// Entries are kept for the next writes, their texts' memory with them, so a
+// save in steady play takes none; an entry never moves while it is written.
 struct Entry {
-  fs::path dir, path;
+  std::string dir, path;
   std::string text;
+};
+struct Queue {
+  std::vector<std::unique_ptr<Entry>> ring;
+  std::size_t head = 0, count = 0;
+  bool empty() const { return count == 0; }
+  std::size_t size() const { return count; }
+  Entry& at(std::size_t i) { return *ring[(head + i) % ring.size()]; }
+  Entry& front() { return at(0); }
+  Entry& back() { return at(count - 1); }
+  // A free entry at the back (its old text's memory kept).
+  Entry& push_back() {
+    if (count == ring.size()) {
+      // Full: the entries in order from the front, then a new one.
+      std::vector<std::unique_ptr<Entry>> grown;
+      grown.reserve(ring.size() * 2 + 1);
+      for (std::size_t i = 0; i < count; ++i) grown.push_back(std::move(ring[(head + i) % ring.size()]));
+      while (grown.size() < grown.capacity()) grown.push_back(std::make_unique<Entry>());
+      ring = std::move(grown);
+      head = 0;
+    }
+    ++count;
+    return back();
+  }
+  void pop_front() {
+    head = (head + 1) % ring.size();
+    --count;
+  }
+  void clear() { head = count = 0; }
 };
 struct Writer {
   std::mutex m;
   std::condition_variable work, done;
-  std::deque<Entry> queue;
+  Queue queue;
   bool busy = false, stop = false, on = false, started = false;
   std::thread thread;
 };
@@ -128,7 +159,8 @@ void writer_loop() {
     w.work.wait(lock, [&] { return w.stop || !w.queue.empty(); });
     if (w.queue.empty()) break;
     w.busy = true;
-    const Entry e = w.queue.front();
+    // Only this thread touches the front entry while busy.
+    const Entry& e = w.queue.front();
     lock.unlock();
     write_now(e.dir, e.path, e.text);
     lock.lock();
@@ -153,27 +185,60 @@ void stop_writer() {
 }
 
 // The newest text queued for `path`, if any (copied into `text` when given).
-bool pending(const fs::path& path, std::string* text = nullptr) {
+bool pending(std::string_view path, std::string* text = nullptr) {
   Writer& w = writer();
   std::lock_guard lock(w.m);
-  for (auto it = w.queue.rbegin(); it != w.queue.rend(); ++it)
-    if (it->path == path) {
-      if (text) *text = it->text;
+  for (std::size_t i = w.queue.size(); i-- > 0;)
+    if (const Entry& e = w.queue.at(i); e.path == path) {
+      if (text) text->assign(e.text);
       return true;
     }
   return false;
 }
 
 // Waits until nothing is queued for `path` (every path when empty).
-void settle(const fs::path& path = {}) {
+void settle(std::string_view path = {}) {
   Writer& w = writer();
   std::unique_lock lock(w.m);
   w.done.wait(lock, [&] {
     if (path.empty()) return w.queue.empty();
-    for (const Entry& e : w.queue)
-      if (e.path == path) return false;
+    for (std::size_t i = 0; i < w.queue.size(); ++i)
+      if (w.queue.at(i).path == path) return false;
     return true;
   });
+}
+
+// The save folder and a file's path in it, built again only when the folder
+// (the override or the environment it comes from) or the name changes:
+// saves in steady play take no memory for their paths.
+struct PathCache {
+  std::string override_, xdg, home, name;
+  std::string dir, path;
+  bool made = false;
+};
+
+bool same(const std::string& kept, const char* now) {
+  return now ? kept == now : kept.empty();
+}
+
+const PathCache& cached_path(std::string_view name) {
+  static PathCache c;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  if (!c.made || c.override_ != rt::save_dir_override() || !same(c.xdg, xdg) ||
+      !same(c.home, home)) {
+    c.override_ = rt::save_dir_override();
+    c.xdg = xdg ? xdg : "";
+    c.home = home ? home : "";
+    c.dir = save_dir().string();
+    c.name.clear();
+    c.made = true;
+  }
+  if (c.name != name || c.path.empty()) {
+    c.name.assign(name);
+    c.path = (fs::path(c.dir) / fs::path(std::string(name))).string();
+  }
+  return c;
 }
 
 }  // namespace
@@ -213,16 +278,23 @@ bool write_target(std::string_view name, std::string_view text, fs::path& dir, f
 
 bool write_queued(std::string_view name, std::string_view text) {
   if (!queued_writes()) return write_text(name, text);
-  fs::path dir, path;
-  if (!write_target(name, text, dir, path)) return false;
+  if (!valid_name(name)) return false;
+  const PathCache& target = cached_path(name);
+  if (text.size() > max_read_bytes) {
+    report_once(target.path, "not saved: larger than a save file may be");
+    return false;
+  }
   Writer& w = writer();
   std::lock_guard lock(w.m);
   // The newest write of a file that is still waiting takes its place.
   const bool tail_waiting = !w.queue.empty() && (w.queue.size() > 1 || !w.busy);
-  if (tail_waiting && w.queue.back().path == path) {
+  if (tail_waiting && w.queue.back().path == target.path) {
     w.queue.back().text.assign(text);
   } else {
-    w.queue.push_back({dir, path, std::string(text)});
+    Entry& e = w.queue.push_back();
+    e.dir.assign(target.dir);
+    e.path.assign(target.path);
+    e.text.assign(text);
   }
   if (!w.started) {
     w.started = true;
@@ -260,7 +332,7 @@ fs::path save_path(std::string_view name) {
 
 bool file_exists(std::string_view name) {
   if (!valid_name(name)) return false;
-  if (pending(save_path(name))) return true;
+  if (pending(save_path(name).native())) return true;
   std::error_code ec;
   return fs::is_regular_file(save_path(name), ec);
 }
@@ -272,7 +344,8 @@ ReadState load(std::string_view name, std::string& text) {
   text.clear();
   if (!valid_name(name)) return ReadState::missing;
   const fs::path path = save_path(name);
-  if (pending(path, &text)) return text.size() > max_read_bytes ? ReadState::refused : ReadState::read;
+  if (pending(path.native(), &text))
+    return text.size() > max_read_bytes ? ReadState::refused : ReadState::read;
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return ReadState::missing;
   const auto size = fs::file_size(path, ec);
@@ -305,6 +378,34 @@ bool each_line(const std::string& text, std::size_t max_lines, F&& f) {
   return true;
 }
 }  // namespace
+
+ReadState read_raw(std::string_view name, std::string& text) {
+  text.clear();
+  if (!valid_name(name)) return ReadState::missing;
+  const std::string& path = cached_path(name).path;
+  if (pending(path, &text)) return text.size() > max_read_bytes ? ReadState::refused : ReadState::read;
+  // Looked at before opening, so nothing but a regular file is ever opened.
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return ReadState::missing;
+  if (static_cast<std::uintmax_t>(st.st_size) > max_read_bytes) return ReadState::refused;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ReadState::refused;
+  const auto size = static_cast<std::size_t>(st.st_size);
+  text.resize(size);
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, text.data() + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (got != size) {
+    text.clear();
+    return ReadState::refused;  // could not be read whole
+  }
+  return ReadState::read;
+}
 
 std::string read_text(std::string_view name) {
   std::string text;
@@ -409,7 +510,7 @@ bool write_text(std::string_view name, std::string_view text) {
   fs::path dir, path;
   if (!write_target(name, text, dir, path)) return false;
   // After whatever the writer still holds for this file.
-  settle(path);
+  settle(path.native());
   return write_now(dir, path, text);
 }
 
@@ -444,7 +545,7 @@ bool lock_save_dir(std::string* error) {
 
 bool delete_file(std::string_view name) {
   if (!valid_name(name)) return false;
-  settle(save_path(name));
+  settle(save_path(name).native());
   std::error_code ec;
   fs::remove(save_path(name), ec);
   return !fs::exists(save_path(name), ec);

@@ -58,6 +58,10 @@ bool move_aside(std::string_view name);
 
 // The whole content, or "" when missing or too large.
 std::string read_text(std::string_view name);
+// The whole content as it stands (the newest queued text, else the disk's)
+// into `text`, whose memory is reused: what a reader that looks at a file
+// often calls. Missing, read, or refused (too large, or unreadable).
+ReadState read_raw(std::string_view name, std::string& text);
 
 // Replaces the file with the text atomically: a new temporary file of a
 // unique name beside it (never following a link) is written and flushed,

@@ -110,7 +110,7 @@ void IniDocument::put(std::uint32_t section, std::string_view key, std::string_v
   // Keep the table at most half full.
   if ((entries_.size() + 1) * 2 > slots_.size()) grow();
   const auto n = static_cast<std::uint32_t>(entries_.size());
-  entries_.push_back(Entry{section, key, value});
+  entries_.push_back(Entry{section, key, value, -1});
   sections_[section].entries.push_back(n);
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash(section, key) & mask;
@@ -158,10 +158,16 @@ IniDocument IniDocument::parse(std::string input) {
 }
 
 std::string IniDocument::to_text() const {
+  std::string out;
+  to_text(out);
+  return out;
+}
+
+void IniDocument::to_text(std::string& out) const {
   std::size_t size = 0;
   for (const auto& s : sections_) size += s.name.size() + 3;
   for (const auto& e : entries_) size += e.key.size() + e.value.size() + 2;
-  std::string out;
+  out.clear();
   out.reserve(size);
   for (const auto& s : sections_) {
     out += '[';
@@ -175,7 +181,6 @@ std::string IniDocument::to_text() const {
       out += '\n';
     }
   }
-  return out;
 }
 
 std::optional<std::string_view> IniDocument::get(std::string_view section,
@@ -207,10 +212,21 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
   if (has_line_end(value) || value != trim(value)) return false;
   std::int64_t s = find_section(section);
   const std::uint32_t sec = s >= 0 ? static_cast<std::uint32_t>(s) : section_for(keep(section));
-  if (std::int64_t e = find_entry(sec, key); e >= 0) {
-    entries_[static_cast<std::size_t>(e)].value = keep(value);
+  if (std::int64_t found = find_entry(sec, key); found >= 0) {
+    Entry& e = entries_[static_cast<std::size_t>(found)];
+    if (e.value == value) return true;
+    if (e.own < 0) {
+      e.value = keep(value);
+      e.own = static_cast<std::int32_t>(owned_.size() - 1);
+    } else {
+      std::string& own = owned_[static_cast<std::size_t>(e.own)];
+      own.assign(value);
+      e.value = own;
+    }
   } else {
-    put(sec, keep(key), keep(value));
+    const std::string_view k = keep(key);
+    put(sec, k, keep(value));
+    entries_.back().own = static_cast<std::int32_t>(owned_.size() - 1);
   }
   return true;
 }

@@ -31,6 +31,8 @@ class IniDocument {
 
   static IniDocument parse(std::string text);
   std::string to_text() const;
+  // The same into `out`, whose memory is reused.
+  void to_text(std::string& out) const;
 
   std::optional<std::string_view> get(std::string_view section, std::string_view key) const;
   // The key's value as a number; the default when the key is missing or its
@@ -42,7 +44,9 @@ class IniDocument {
 
   // Stores the value, replacing any earlier one. A section or key that could
   // not survive writing and parsing (line ends, "=" in a key, surrounding
-  // blanks, a leading "[", ";" or "#") is refused and false returned.
+  // blanks, a leading "[", ";" or "#") is refused and false returned. A key
+  // written again reuses its value's memory, so a document kept open and
+  // written over and over does not grow.
   bool set(std::string_view section, std::string_view key, std::string_view value);
 
   std::size_t section_count() const { return sections_.size(); }
@@ -57,6 +61,7 @@ class IniDocument {
     std::uint32_t section;
     std::string_view key;
     std::string_view value;
+    std::int32_t own = -1;  // the owned copy the value lives in, if any
   };
   struct Section {
     std::string_view name;
