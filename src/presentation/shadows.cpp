@@ -17,12 +17,17 @@
 #include "runtime/render/renderer.hpp"
 #include "runtime/room.hpp"
 #include "runtime/world.hpp"
+#include "world/breakables.hpp"
 #include "world/coin.hpp"
 #include "world/collectable.hpp"
 #include "world/couch.hpp"
+#include "world/decor.hpp"
+#include "world/fire.hpp"
 #include "world/gate.hpp"
+#include "world/obstacles.hpp"
 #include "world/scroll.hpp"
 #include "world/switch.hpp"
+#include "world/walls.hpp"
 
 namespace r = rt::render;
 
@@ -32,14 +37,10 @@ RT_TYPE(obj_shadows, obj_par_contr,
 
 namespace {
 
-// ---- other families' fields, read by name ---------------------------------
+// ---- other families, found by name ------------------------------------------
 
 const rt::TypeInfo* type_named(const char* name) {
   return rt::type_by_name(name);
-}
-
-double num(const rt::Entity& e, const char* field, double def) {
-  return rt::field_number(e, field, def);
 }
 
 template <class F>
@@ -143,10 +144,9 @@ void rect(double x1, double y1, double x2, double y2) {
 }
 
 // A box caster: its corners and height, as walls and shadow boxes carry them.
-void wall_shadow(const rt::Entity& e) {
-  const double x2 = num(e, "x2", e.x + 32 * e.image_xscale);
-  const double y2 = num(e, "y2", e.y + 32 * e.image_yscale);
-  box_strip(e.x, e.y, x2, y2, num(e, "z2", 32));
+template <class Box>
+void wall_shadow(const Box& e) {
+  box_strip(e.x, e.y, e.x2, e.y2, e.z2);
 }
 
 void turned_image(const char* type, const char* img) {
@@ -227,8 +227,8 @@ void scr_paint_static_shadows() {
   each_named("obj_cattail", [](rt::Entity& e) {
     paint_image(image("spr_sdw_cattail"), e.x, e.y, e.image_xscale, e.image_yscale, 45, true);
   });
-  each_named("obj_lily_pad", [](rt::Entity& e) {
-    const double z = num(e, "z", 0);
+  rt::with<obj_lily_pad>([](obj_lily_pad& e) {
+    const double z = e.z;
     if (z <= 6) return;
     const double half = 7 * e.image_xscale;
     Image round;
@@ -245,8 +245,8 @@ void scr_paint_static_shadows() {
   turned_image("obj_bush", "spr_sdw_bush");
   turned_image("obj_palm_tree", "spr_sdw_palm_tree");
   turned_image("obj_asian_building", "spr_sdw_asian_building");
-  each_named("obj_hay_bale", [](rt::Entity& e) {
-    const double z = num(e, "z", 0);
+  rt::with<obj_hay_bale>([](obj_hay_bale& e) {
+    const double z = e.z;
     for (double d : {0, 6, 12, 18})
       paint_image(image("spr_sdw_round_rect"), e.x - d - z / 4, e.y - d - z / 4, e.image_xscale,
                   e.image_yscale, e.image_angle);
@@ -271,31 +271,28 @@ void scr_paint_static_shadows() {
   if (room_is("rm_level_40") || room_is("rm_level_47")) {
     scr_allow_alpha(1);
     r::set_draw_alpha(0.75);
-    each_named("obj_invisible_wall", [](rt::Entity& e) {
-      const double x2 = num(e, "x2", e.x + 32 * e.image_xscale);
-      const double y2 = num(e, "y2", e.y + 32 * e.image_yscale);
+    rt::with<obj_invisible_wall>([](obj_invisible_wall& e) {
+      const double x2 = e.x2, y2 = e.y2;
       paint_strip({{e.x, e.y}, {e.x, y2}, {x2, y2}, {e.x, e.y}, {x2, e.y}, {x2, y2}});
     });
     r::set_draw_alpha(1);
     scr_allow_alpha(0);
   }
-  each_named("obj_wall", [](rt::Entity& e) { wall_shadow(e); });
+  rt::with<obj_wall>([](obj_wall& e) { wall_shadow(e); });
   each_named("obj_barn",
              [](rt::Entity& e) { box_strip(e.x - 80, e.y - 80, e.x + 80, e.y + 80, 110); });
-  each_named("obj_invisible_wall", [](rt::Entity& e) {
-    if (num(e, "shadows", 0) == 1) wall_shadow(e);
+  rt::with<obj_invisible_wall>([](obj_invisible_wall& e) {
+    if (e.shadows == 1) wall_shadow(e);
   });
-  each_named("obj_rect_shadow", [](rt::Entity& e) { wall_shadow(e); });
+  rt::with<obj_rect_shadow>([](obj_rect_shadow& e) { wall_shadow(e); });
   each_named("obj_fan", [](rt::Entity& e) {
     if (e.image_angle == 0)
       box_strip(e.x - 11, e.y - 18, e.x + 6, e.y + 18, 30);
     else
       box_strip(e.x - 6, e.y - 18, e.x + 11, e.y + 18, 30);
   });
-  each_named("obj_wall_hole", [](rt::Entity& e) {
-    const double x = e.x, y = e.y;
-    const double x2 = num(e, "x2", x + 32 * e.image_xscale);
-    const double y2 = num(e, "y2", y + 32 * e.image_yscale);
+  rt::with<obj_wall_hole>([](obj_wall_hole& e) {
+    const double x = e.x, y = e.y, x2 = e.x2, y2 = e.y2;
     paint_strip({{x2 - 24, y2 - 24},
                  {x - 24, y2 - 24},
                  {x2 - 24, y - 24},
@@ -386,23 +383,23 @@ void scr_draw_shadows(obj_shadows& self) {
   each_named("obj_shark", [](rt::Entity& e) {
     blob(global.mod_sdw_shark, global.txt_sdw_round, e.image_angle, e.x - 16, e.y - 16, 0);
   });
-  each_named("obj_fish", [](rt::Entity& e) {
-    const double z = num(e, "z", 0);
+  rt::with<obj_fish>([](obj_fish& e) {
+    const double z = e.z;
     if (z > 0) blob(global.mod_sdw_fish, global.txt_sdw_round, e.direction, e.x - z, e.y - z, 0);
   });
   each_named("obj_car", [](rt::Entity& e) {
     blob(global.mod_sdw_car, global.txt_sdw_rect, e.image_angle, e.x - 8, e.y - 8, 0);
   });
-  each_named("obj_fire_pipe", [](rt::Entity& e) {
-    if (num(e, "toggled", 0) == 1)
+  rt::with<obj_fire_pipe>([](obj_fire_pipe& e) {
+    if (e.toggled == 1)
       blob(global.mod_sdw_fire_pipe, global.txt_sdw_rect, e.image_angle, e.x - 5, e.y - 5, 0);
   });
   each_named("obj_spike_ball", [](rt::Entity& e) {
     blob(global.mod_sdw_spike_ball, global.txt_sdw_round, 45, e.x, e.y, 0);
   });
-  each_named("obj_fence_post", [](rt::Entity& e) {
-    if (num(e, "dark", 0) == 1 || num(e, "light", 0) == 1) return;
-    const bool side = num(e, "side_board", 0) == 1, bottom = num(e, "bottom_board", 0) == 1;
+  rt::with<obj_fence_post>([](obj_fence_post& e) {
+    if (e.dark == 1 || e.light == 1) return;
+    const bool side = e.side_board == 1, bottom = e.bottom_board == 1;
     int tex = global.txt_sdw_fence_post;
     double w = 16;
     if (side || bottom) {
@@ -415,11 +412,11 @@ void scr_draw_shadows(obj_shadows& self) {
     r::transform_add_translation(-0.5, -1, 0);
     r::transform_add_scaling(w, 40, 1);
     r::transform_add_rotation_z(45);
-    r::transform_add_translation(e.x + num(e, "bounce_x", 0), e.y + num(e, "bounce_y", 0), 1.9);
+    r::transform_add_translation(e.x + e.bounce_x, e.y + e.bounce_y, 1.9);
     d3d_model_draw_2(global.mod_fence_post_shadow, prim_triangle_fan, tex);
   });
-  each_named("obj_rock_round", [](rt::Entity& e) {
-    if (num(e, "z", 0) < 0) return;
+  rt::with<obj_rock_round>([](obj_rock_round& e) {
+    if (e.z < 0) return;
     // Each rock's blob at its own small height, so overlapping ones never
     // share a depth.
     blob(global.mod_sdw_rock_round, global.txt_sdw_round, 45, e.x, e.y, 100000.0 / e.id,
@@ -437,8 +434,8 @@ void scr_draw_shadows(obj_shadows& self) {
   rt::with<obj_scroll>([](obj_scroll& e) {
     if (!e.dark) blob(global.mod_sdw_scroll, global.txt_sdw_round, 45, e.x, e.y, 0);
   });
-  each_named("obj_vase", [](rt::Entity& e) {
-    if (num(e, "dark", 0) != 1) blob(global.mod_sdw_vase, global.txt_sdw_round, 45, e.x, e.y, 0);
+  rt::with<obj_vase>([](obj_vase& e) {
+    if (e.dark != 1) blob(global.mod_sdw_vase, global.txt_sdw_round, 45, e.x, e.y, 0);
   });
   rt::with<obj_coin>([](obj_coin& e) {
     if (!e.light && !e.dark) blob(global.mod_sdw_coin, global.txt_sdw_round, 45, e.x, e.y, 0);
