@@ -24,32 +24,41 @@ Vec3 r4(const Vec3& v) {
 
 // A cross-section of the hull. Vertex k of n sits at the angle 360k/n from
 // the top, turning toward +y. `hw` is the half-width at `zw`, the height of
-// the widest point; `zt` and `zb` the top and bottom. `lean` moves the ring
-// along x with height (the ring is tilted), `round` makes the side vertices
-// lie on a circle of radius hw about (0, zw).
+// the widest point; `zt` and `zb` the top and bottom. The ring need not be
+// flat: its top vertex stands at x `xt`, its widest vertices at `xs` and its
+// bottom at `xb`, the others between by the cosine of their angle, so the
+// body's outline along x runs through the measured heights and widths.
+// `round` puts the side vertices on a circle of radius hw about (0, zw);
+// `moved` gives a few vertices their own y and z.
+struct Moved {
+  int k;
+  double y, z;
+};
 struct Ring {
-  double x;
   int n;
   double hw, zb, zt, zw;
-  double lean = 0;
+  double xt, xs, xb;
   bool round = false;
+  std::array<Moved, 2> moved{{{-1, 0, 0}, {-1, 0, 0}}};
 };
 
 std::vector<Vec3> ring_points(const Ring& r) {
   std::vector<Vec3> pts;
   for (int k = 0; k < r.n; ++k) {
-    double a = geo::rad(360.0 * k / r.n);
+    // The -y half is the +y half mirrored, to the last decimal.
+    int m = 2 * k > r.n ? r.n - k : k;
+    double a = geo::rad(360.0 * m / r.n);
     double s = std::sin(a), c = std::cos(a);
-    double y, z;
-    if (r.round && k != 0 && 2 * k != r.n) {
-      y = r.hw * s;
+    if (std::abs(s) < 1e-9) s = 0;
+    if (std::abs(c) < 1e-9) c = 0;
+    double y = (m == k ? 1 : -1) * r.hw * s, z;
+    if (r.round && k != 0 && 2 * k != r.n)
       z = r.zw + r.hw * c;
-    } else {
-      y = r.hw * s;
+    else
       z = r.zw + (c >= 0 ? (r.zt - r.zw) : (r.zw - r.zb)) * c;
-    }
-    if (std::abs(y) < 1e-9) y = 0;
-    double x = r.x + r.lean * (z - r.zw);
+    for (const Moved& mv : r.moved)
+      if (mv.k == k) y = mv.y, z = mv.z;
+    double x = r.xs + (c >= 0 ? (r.xt - r.xs) : (r.xs - r.xb)) * c;
     pts.push_back(r4({x, y, z}));
   }
   return pts;
@@ -85,9 +94,8 @@ Key key(const Vec3& p) {
 }
 
 // Makes every pair of neighbouring faces run their shared edge in opposite
-// directions, then turns the whole surface outward when it is closed
-// (positive volume) or toward `outward` for an open patch.
-void orient(Faces& faces, bool closed, const Vec3& outward = {}) {
+// directions.
+void make_consistent(Faces& faces) {
   std::map<std::pair<Key, Key>, std::vector<size_t>> edges;
   for (size_t i = 0; i < faces.size(); ++i)
     for (int k = 0; k < 3; ++k) {
@@ -118,6 +126,17 @@ void orient(Faces& faces, bool closed, const Vec3& outward = {}) {
       }
     }
   }
+}
+
+void flip_all_if(Faces& faces, bool inward) {
+  if (inward)
+    for (auto& f : faces) flip(f);
+}
+
+// Consistent, then outward: a closed surface by its volume, an open patch
+// toward `outward`.
+void orient(Faces& faces, bool closed, const Vec3& outward = {}) {
+  make_consistent(faces);
   double sign = 0;
   if (closed) {
     for (const auto& f : faces) sign += geo::dot(f.p[0], geo::cross(f.p[1], f.p[2]));
@@ -125,32 +144,63 @@ void orient(Faces& faces, bool closed, const Vec3& outward = {}) {
     for (const auto& f : faces)
       sign += geo::dot(geo::cross(f.p[1] - f.p[0], f.p[2] - f.p[0]), outward);
   }
-  if (sign < 0)
-    for (auto& f : faces) flip(f);
+  flip_all_if(faces, sign < 0);
 }
 
 // --- body -----------------------------------------------------------------
 
-// Rump to neck, then the head back to the snout. The widest torso ring at
-// x -5.3 is round (radius 5.5) with its top and bottom 5.2 from the centre
-// line at z -0.5; the torso's front ring and the head's back ring lean.
+// Rump to neck, then the head back to the snout. The widest torso ring near
+// x -5.3 is round (radius 5.5, top and bottom 5.2 from the centre line at
+// z -0.5) but for the two vertices low on its flanks, which sit where the
+// side texture hands over to the belly's. The torso's front ring leans
+// forward at the chest, the head's back ring at the throat; the snout rings
+// reach forward at top and chin. The head's widest ring lowers its upper
+// flanks so the vertex below the crown takes the side texture; the snout's
+// first ring raises its upper flanks, the forehead the eye is set into.
 const Ring kTorso[] = {
-    {-16.0, 8, 1.80, -1.17, 0.56, -0.30},
-    {-15.0, 12, 3.27, -2.83, 2.50, -0.25},
-    {-14.0, 16, 4.16, -3.42, 3.19, -0.30},
-    {-10.0, 16, 5.06, -5.27, 4.55, -0.45},
-    {-5.3, 16, 5.50, -5.70, 4.70, -0.50, 0, true},
-    {-1.0, 12, 5.11, -5.30, 4.59, -0.45},
-    {1.0, 12, 4.56, -4.43, 4.50, -0.10},
-    {2.875, 10, 4.1535, -3.48, 4.42, 0.47, 0.65 / 7.90},
+    {8, 1.80, -1.17, 0.56, -0.30, -16.0, -16.0, -16.0},
+    {12, 4.055, -2.83, 2.50, -0.25, -15.0, -14.466, -15.0},
+    {12, 4.4075, -4.1085, 3.8945, -0.38, -12.979, -12.9, -12.833},
+    {16, 5.068, -5.2762, 4.5819, -0.45, -9.855, -9.964, -9.985},
+    {16,
+     5.5,
+     -5.70,
+     4.70,
+     -0.50,
+     -5.3,
+     -5.3,
+     -5.4095,
+     true,
+     {{{6, 4.108, -4.108}, {10, -4.108, -4.108}}}},
+    {16, 5.1074, -5.2974, 4.59, -0.45, -1.0, -1.0, -1.0},
+    {12, 4.56, -4.43, 4.50, -0.10, 1.0, 1.0, 1.0},
+    {10, 4.1573, -3.385, 4.3908, 0.47, 2.55, 2.875, 3.2},
 };
 const Ring kHead[] = {
-    {5.80, 12, 3.70, -2.60, 4.65, 1.025, 1.0 / 7.25},
-    {7.00, 12, 3.87, -2.51, 4.85, 1.30},
-    {9.46, 12, 4.50, -2.50, 5.50, 1.50},
-    {12.0, 12, 3.63, -2.22, 5.03, 1.30},
-    {13.6, 8, 2.85, -2.06, 3.55, 0.90},
-    {15.2, 6, 2.0 / std::sin(geo::rad(60)), -1.45, 1.90, 0.30},
+    {12, 3.516, -2.60, 4.5695, 1.025, 5.3, 5.8, 6.3},
+    {12, 3.87, -2.51, 4.85, 1.30, 7.0, 7.0, 7.0},
+    {12,
+     4.50,
+     -2.50,
+     5.50,
+     1.50,
+     9.46,
+     9.46,
+     9.46,
+     false,
+     {{{2, 3.8971, 3.3}, {10, -3.8971, 3.3}}}},
+    {12, 3.966, -2.2203, 4.9139, 1.30, 12.6009, 11.33, 12.0},
+    {8,
+     2.8161,
+     -1.9633,
+     3.3306,
+     0.90,
+     13.3,
+     13.6,
+     14.333,
+     false,
+     {{{1, 1.9913, 2.85}, {7, -1.9913, 2.85}}}},
+    {6, 2.3103, -1.008, 1.4021, 0.30, 15.708, 14.712, 15.708},
 };
 const Vec3 kRump{-16.29, 0, -0.5};
 const Vec3 kSnoutTip{16.21, 0, 1.0};
@@ -175,28 +225,29 @@ Faces head() {
 }
 
 // The tail rises from the rump, leans to -y and curls forward. Its root
-// section stays open, sunk into the rump; the last section's top corner is
-// the body's highest point.
+// section stays open, half sunk into the rump; the second section is a long
+// rhombus whose rear corner is the tail's hindmost point; the last, flat one
+// carries the body's highest point.
 Faces tail() {
-  const Vec3 centres[4] = {
-      {-14.38, 0.47, 2.97}, {-14.74, -0.21, 3.54}, {-14.51, -1.80, 4.73}, {-13.04, -1.81, 5.54}};
+  const Vec3 sections[4][4] = {
+      {{-14.747, 0.81, 3.0399},
+       {-14.7106, 0.162, 2.74},
+       {-14.013, 0.128, 2.9001},
+       {-14.0494, 0.78, 3.2}},
+      {{-15.6264, -0.1155, 3.4653},
+       {-14.74, -0.5822, 3.0694},
+       {-13.8536, -0.3045, 3.6147},
+       {-14.74, 0.1622, 4.0106}},
+      {{-14.8781, -1.8, 5.0684},
+       {-14.6774, -2.252, 4.5479},
+       {-14.1419, -1.8, 4.3916},
+       {-14.3426, -1.348, 4.9121}},
+      {{-13.49, -1.81, 5.8515},
+       {-13.04, -2.25, 5.54},
+       {-12.59, -1.81, 5.2285},
+       {-13.04, -1.37, 5.54}},
+  };
   const Vec3 tip{-11.88, -0.75, 5.58};
-  const double half[3] = {0.65, 0.58, 0.48};
-  const double top_z = 5.8515;
-  std::vector<std::vector<Vec3>> sections;
-  for (int s = 0; s < 4; ++s) {
-    Vec3 in = s == 0 ? centres[1] - centres[0] : centres[s] - centres[s - 1];
-    Vec3 out = s == 3 ? tip - centres[3] : centres[s + 1] - centres[s];
-    Vec3 d = geo::normalize(geo::normalize(in) + geo::normalize(out));
-    Vec3 up{0, 0, 1};
-    Vec3 a = geo::normalize(up - d * geo::dot(up, d));
-    Vec3 b = geo::normalize(geo::cross(d, a));
-    double h = s < 3 ? half[s] : (top_z - centres[3].z) / (a.z + std::abs(b.z));
-    std::vector<Vec3> pts;
-    const double sa[4] = {1, 1, -1, -1}, sb[4] = {1, -1, -1, 1};
-    for (int k = 0; k < 4; ++k) pts.push_back(r4(centres[s] + a * (h * sa[k]) + b * (h * sb[k])));
-    sections.push_back(pts);
-  }
   Faces f;
   for (int s = 0; s < 3; ++s)
     for (int k = 0; k < 4; ++k) {
@@ -205,36 +256,37 @@ Faces tail() {
       f.push_back({{a0, b0, a1}});
       f.push_back({{a1, b0, b1}});
     }
-  fan(f, r4(tip), sections[3]);
-  // Outward: away from the tube's middle.
-  Faces oriented;
-  for (auto& face : f) {
+  fan(f, tip, {sections[3], sections[3] + 4});
+  make_consistent(f);
+  // Outward: on the whole away from the tube's centre line.
+  Vec3 line[5];
+  for (int s = 0; s < 4; ++s)
+    line[s] = (sections[s][0] + sections[s][1] + sections[s][2] + sections[s][3]) * 0.25;
+  line[4] = tip;
+  double sign = 0;
+  for (const auto& face : f) {
     Vec3 mid = (face.p[0] + face.p[1] + face.p[2]) * (1.0 / 3);
-    Vec3 n = geo::cross(face.p[1] - face.p[0], face.p[2] - face.p[0]);
-    // Nearest point on the centre line.
-    Vec3 best = centres[0];
+    Vec3 best = line[0];
     double bd = 1e9;
-    for (int s = 0; s < 4; ++s) {
-      Vec3 p = s < 3 ? centres[s] : centres[3];
-      Vec3 q = s < 3 ? centres[s + 1] : tip;
+    for (int s = 0; s < 4; ++s)
       for (int t = 0; t <= 20; ++t) {
-        Vec3 c = p + (q - p) * (t / 20.0);
+        Vec3 c = line[s] + (line[s + 1] - line[s]) * (t / 20.0);
         double dd = geo::length(mid - c);
         if (dd < bd) bd = dd, best = c;
       }
-    }
-    if (geo::dot(n, mid - best) < 0) flip(face);
-    oriented.push_back(face);
+    sign += geo::dot(geo::cross(face.p[1] - face.p[0], face.p[2] - face.p[0]), mid - best);
   }
-  return oriented;
+  flip_all_if(f, sign < 0);
+  return f;
 }
 
-// A floppy ear: a bent flap of six triangles about a raised centre, the
-// front edge higher than the back, the outer tip drooping.
+// A floppy ear: a bent flap of six triangles about its centre, the front
+// edge high, the outer tip drooping; its front triangle hangs steep enough
+// to take the side texture.
 Faces ear(bool plus_y) {
   const Vec3 c{8.72, 3.36, 4.65};
-  const Vec3 rim[6] = {{9.66, 3.00, 5.28}, {9.20, 4.00, 4.40}, {8.50, 4.41, 3.90},
-                       {8.01, 3.90, 3.72}, {8.20, 2.60, 4.50}, {8.90, 1.98, 5.00}};
+  const Vec3 rim[6] = {{9.66, 3.10, 5.282}, {9.30, 4.10, 4.098}, {8.60, 4.41, 3.72},
+                       {8.01, 3.80, 4.50},  {8.20, 2.77, 5.05},  {8.55, 1.98, 5.25}};
   Faces f;
   for (int i = 0; i < 6; ++i) {
     Face face{{r4(c), r4(rim[i]), r4(rim[(i + 1) % 6])}};
@@ -251,14 +303,12 @@ Faces ear(bool plus_y) {
 }
 
 // One flat quad on the -y side of the forehead, facing forward and 30
-// degrees up.
+// degrees up (every corner on x = 15.1178 - z tan 30), a little narrower at
+// its outer edge and partly set into the skin.
 Faces eye() {
-  const Vec3 c{13.11, -1.735, 3.48};
-  const Vec3 across{0, 0.325, 0};
-  const Vec3 up = Vec3{-0.5, 0, std::sqrt(3.0) / 2} * 0.3637;
-  Vec3 a = r4(c - across - up), b = r4(c + across - up), cc = r4(c + across + up),
-       d = r4(c - across + up);
-  return {{{a, b, cc}}, {{a, cc, d}}};
+  auto at = [](double y, double z) { return r4({15.1178 - z * std::tan(geo::rad(30)), y, z}); };
+  Vec3 a = at(-2.06, 3.20), b = at(-1.41, 3.166), c = at(-1.41, 3.80), d = at(-2.00, 3.754);
+  return {{{a, b, c}}, {{a, c, d}}};
 }
 
 // A 3 x 3 patch on the front of the snout bulging to its centre.
@@ -355,45 +405,45 @@ void add_faces(geo::TriList& list, const Faces& faces, UV uv) {
 
 // --- legs -----------------------------------------------------------------
 
-// A section is four corners: front (largest x), outer (largest y), back
-// (smallest x), inner (smallest y). The centre is their mean; the front
-// corner is the lowest and the back corner the highest of a tilted section.
-struct Section {
-  Vec3 centre;
-  double x0, x1, y0, y1, z0, z1;
+// Each leg runs through six sections of four corners: front (largest x),
+// outer (largest y), back (smallest x), inner (smallest y). From the top:
+// the cap, the thigh (its outer corner raised, its back corner low), the
+// knee, the wrist or hock, the top of the toes and the flat sole. The back
+// paw and sole are the front ones set 1.0 back. The front legs wear the back
+// legs' coordinates, so the back leg bounds both ranges: its thigh's outer
+// corner lies in a forward- and an up-facing triangle, and nothing facing
+// rearward reaches past its heel at y 5.56.
+const Vec3 kFrontLeg[6][4] = {
+    {{1.41, 3.34, 1.85}, {-1.1025, 5.8, 2.21}, {-1.94, 5.72, 2.65}, {1.2725, 3.34, 2.21}},
+    {{2.86, 6.2473, -0.94},
+     {-0.4413, 6.2473, -0.55},
+     {-3.0038, 3.1254, -1.15},
+     {2.1451, 3.1, -0.64}},
+    {{1.51, 5.234, -3.25}, {-1.4996, 5.81, -3.089}, {-1.91, 4.506, -2.9}, {0.6196, 3.89, -3.041}},
+    {{0.41, 4.4544, -8.7},
+     {-0.4366, 5.6, -8.4974},
+     {-1.25, 4.9756, -8.35},
+     {-0.5234, 3.81, -8.6526}},
+    {{2.43, 4.88, -10.15}, {1.4, 5.76, -9.975}, {0.53, 4.88, -9.78}, {1.4, 4, -9.975}},
+    {{2.8697, 4.15, -11.15}, {0.94, 5.78, -11.15}, {-0.67, 5.56, -11.15}, {0.94, 3.91, -11.15}},
 };
-
-std::array<Vec3, 4> corners(const Section& s) {
-  double xm = (4 * s.centre.x - s.x0 - s.x1) / 2;
-  double ym = (4 * s.centre.y - s.y0 - s.y1) / 2;
-  double zm = (4 * s.centre.z - s.z0 - s.z1) / 2;
-  return {r4({s.x1, ym, s.z0}), r4({xm, s.y1, zm}), r4({s.x0, ym, s.z1}), r4({xm, s.y0, zm})};
-}
-
-const Section kFront[6] = {
-    {{-0.09, 4.55, 2.23}, -1.94, 1.41, 3.34, 5.80, 1.85, 2.65},
-    {{0.39, 4.68, -0.82}, -3.0038, 2.86, 3.10, 6.2473, -1.15, -0.55},
-    {{-0.32, 4.86, -3.07}, -1.91, 1.51, 3.89, 5.81, -3.25, -2.90},
-    {{-0.45, 4.71, -8.55}, -1.25, 0.41, 3.81, 5.60, -8.70, -8.35},
-    {{1.44, 4.88, -9.97}, 0.53, 2.43, 4.00, 5.76, -10.15, -9.78},
-    {{1.02, 4.85, -11.15}, -0.67, 2.8697, 3.91, 5.78, -11.15, -11.15},
-};
-const Section kBack[6] = {
-    {{-0.67, 4.10, 2.23}, -1.90, 0.67, 3.09, 4.89, 1.85, 2.65},
-    {{0.18, 4.45, -0.47}, -2.70, 3.4957, 2.35, 6.1142, -1.15, 0.45},
-    {{0.20, 4.86, -4.77}, -1.91, 2.56, 3.89, 5.81, -5.15, -4.39},
-    {{-1.97, 4.71, -7.50}, -3.0034, -0.89, 3.81, 5.60, -7.91, -7.15},
-    {{0.44, 4.88, -9.97}, -0.47, 1.43, 4.00, 5.76, -10.15, -9.78},
-    {{0.02, 4.85, -11.15}, -1.67, 1.87, 3.91, 5.78, -11.15, -11.15},
+const Vec3 kBackLeg[6][4] = {
+    {{0.67, 3.69, 1.85}, {-0.725, 4.89, 2.21}, {-1.9, 4.73, 2.65}, {-0.725, 3.09, 2.21}},
+    {{3.4957, 4.6679, -0.59},
+     {-0.0378, 6.1142, 0.45},
+     {-2.7, 4.6679, -1.15},
+     {-0.0378, 2.35, -0.59}},
+    {{2.56, 4.87, -5.15}, {0.075, 5.81, -4.77}, {-1.91, 4.87, -4.39}, {0.075, 3.89, -4.77}},
+    {{-0.89, 4.715, -7.91}, {-1.9933, 5.6, -7.47}, {-3.0034, 4.715, -7.15}, {-1.9933, 3.81, -7.47}},
+    {{1.43, 4.88, -10.15}, {0.4, 5.76, -9.975}, {-0.47, 4.88, -9.78}, {0.4, 4, -9.975}},
+    {{1.87, 4.15, -11.15}, {-0.06, 5.78, -11.15}, {-1.67, 5.56, -11.15}, {-0.06, 3.91, -11.15}},
 };
 
 // The 44 faces of the +y leg: the top cap, three tube segments, the paw
 // (the toe-top quad, the instep, heel, toe front and the two sides) and the
 // sole. The order depends only on the corner indices, so front and back
 // legs share one structure.
-Faces leg(const Section (&sec)[6]) {
-  std::array<Vec3, 4> s[6];
-  for (int i = 0; i < 6; ++i) s[i] = corners(sec[i]);
+Faces leg(const Vec3 (&s)[6][4]) {
   enum { F, O, B, I };
   Faces f;
   auto quad = [&f](const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) {
@@ -478,12 +528,12 @@ geo::TriList body() {
 }
 
 geo::TriList front_legs() {
-  Faces back = leg(kBack);
-  return leg_pair(leg(kFront), &back);
+  Faces back = leg(kBackLeg);
+  return leg_pair(leg(kFrontLeg), &back);
 }
 
 geo::TriList back_legs() {
-  return leg_pair(leg(kBack), nullptr);
+  return leg_pair(leg(kBackLeg), nullptr);
 }
 
 }  // namespace pobbel_shape
