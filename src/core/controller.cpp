@@ -172,7 +172,7 @@ void obj_controller::game_start() {
   screen_was_resized = 2;
 
   // A placeholder; the shadow entity makes the real one in a room with the dog.
-  global.shadows = rt::render::target_create(1024, 1024);
+  global.shadows = rt::render::target_create(1024, 1024, false);
 
   rt::render::light_define_direction(0, -1, -1, -2, 0xFFFFFF);
   rt::render::light_enable(0, true);

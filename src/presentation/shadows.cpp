@@ -324,7 +324,7 @@ void obj_shadows::draw_begin() {
   d3d_set_lighting_2(0);
   surface_made = 1;
   if (global.shadows >= 0) r::target_free(global.shadows);
-  global.shadows = r::target_create(shadow_map_size, shadow_map_size);
+  global.shadows = r::target_create(shadow_map_size, shadow_map_size, false);
   r::target_set(global.shadows);
   const bool shaders = shader_path();
   if (shaders) shader_set_2(-1);

@@ -400,6 +400,16 @@ Sound find(const std::string& name) {
 int sound_count() {
   return static_cast<int>(M().assets.size());
 }
+int64_t memory_bytes() {
+  int64_t n = 0;
+  for (const Asset& a : M().assets) {
+    n += static_cast<int64_t>(a.bytes.capacity());
+    ALint size = 0;
+    if (live() && a.buffer) alGetBufferi(a.buffer, AL_SIZE, &size);
+    n += size;
+  }
+  return n;
+}
 bool sound_ok(Sound s) {
   return asset(s) && asset(s)->ok;
 }

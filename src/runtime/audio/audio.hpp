@@ -42,6 +42,9 @@ bool has_device();
 Sound load(const std::string& name, const std::string& path, bool positional);
 Sound find(const std::string& name);
 int sound_count();
+// Bytes the loaded sounds hold: decoded samples in OpenAL's buffers and the
+// compressed files kept for streaming.
+int64_t memory_bytes();
 bool sound_ok(Sound s);  // false when the file was missing or broken
 double sound_seconds(Sound s);
 

@@ -3,10 +3,6 @@
 #include "runtime/options.hpp"
 #include "runtime/render/renderer_internal.hpp"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -357,13 +353,8 @@ bool init(const InitOptions& opt, std::string* error) {
     return false;
   }
   SDL_GL_SetSwapInterval(opt.visible ? 1 : 0);
-#if defined(__GLIBC__)
-  // Mesa's software rasteriser takes and gives back large blocks every
-  // frame; keeping them spares the system calls and page faults.
-  mallopt(M_TRIM_THRESHOLD, 256 << 20);
-  mallopt(M_TOP_PAD, 64 << 20);
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
-#endif
+  // The C library's own heap thresholds stay: fixed large ones (keeping freed
+  // blocks for the software rasteriser) held up to 256 MB and drew no faster.
   s.win_w = std::max(1, opt.width);
   s.win_h = std::max(1, opt.height);
   s.batch_allowed = opt.batch_models;

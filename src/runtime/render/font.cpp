@@ -21,9 +21,10 @@ constexpr int kCount = 224;  // 32..255: ASCII and Latin-1
 struct Font {
   bool alive = false;
   std::string name;
+  std::string path;  // baked again from here when the GL needs the atlas anew
   int size = 0;
   int atlas_w = 0, atlas_h = 0;
-  std::vector<uint8_t> alpha;  // the atlas, one byte a texel
+  std::vector<uint8_t> alpha;  // the atlas, one byte a texel, until the GL has it
   stbtt_bakedchar chars[kCount];
   float ascent = 0, line_height = 0;
   int tex = -1;  // made on first draw, so fonts load before the window
@@ -169,22 +170,14 @@ std::vector<FontTableEntry> parse_font_table(std::string_view text) {
   return out;
 }
 
-int font_load(const std::string& path, int pixel_size) {
-  static std::set<std::string> reported;
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
+namespace {
+
+// Bakes the letters into the font's atlas; false when the file is unusable.
+// The atlas keeps only the rows the letters take (the last one blank, as
+// between letters), so it holds no empty square below them.
+bool bake(Font& f, const std::vector<unsigned char>& data, int pixel_size) {
   stbtt_fontinfo info;
-  if (data.empty() || pixel_size <= 0 || !stbtt_InitFont(&info, data.data(), 0)) {
-    if (reported.insert(path).second)
-      std::fprintf(stderr, "pobbel: font %s could not be read\n", path.c_str());
-    return -1;
-  }
-  Font f;
-  f.alive = true;
-  size_t slash = path.find_last_of('/');
-  f.name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-  f.size = pixel_size;
+  if (data.empty() || !stbtt_InitFont(&info, data.data(), 0)) return false;
   int side = 256;
   while (side * side < pixel_size * pixel_size * kCount * 2 && side < 4096) side *= 2;
   std::vector<uint8_t> alpha(static_cast<size_t>(side) * side);
@@ -195,8 +188,39 @@ int font_load(const std::string& path, int pixel_size) {
     side *= 2;
     alpha.assign(static_cast<size_t>(side) * side, 0);
   }
-  f.atlas_w = f.atlas_h = side;
+  // A negative count: not every letter fitted even the largest atlas.
+  const int used = rows > 0 ? std::min(rows, side) : side;
+  alpha.resize(static_cast<size_t>(side) * used);
+  alpha.shrink_to_fit();
+  f.atlas_w = side, f.atlas_h = used;
   f.alpha = std::move(alpha);
+  return true;
+}
+
+std::vector<unsigned char> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+int font_load(const std::string& path, int pixel_size) {
+  static std::set<std::string> reported;
+  std::vector<unsigned char> data = read_file(path);
+  stbtt_fontinfo info;
+  if (data.empty() || pixel_size <= 0 || !stbtt_InitFont(&info, data.data(), 0)) {
+    if (reported.insert(path).second)
+      std::fprintf(stderr, "pobbel: font %s could not be read\n", path.c_str());
+    return -1;
+  }
+  Font f;
+  f.alive = true;
+  size_t slash = path.find_last_of('/');
+  f.name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  f.path = path;
+  f.size = pixel_size;
+  bake(f, data, pixel_size);
   int asc = 0, desc = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
   float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixel_size));
@@ -214,6 +238,13 @@ void font_free(int font) {
 }
 
 bool font_exists(int font) { return live(font) != nullptr; }
+
+int64_t font_memory_bytes() {
+  int64_t n = static_cast<int64_t>(fonts().capacity() * sizeof(Font));
+  for (const Font& f : fonts()) n += static_cast<int64_t>(f.alpha.capacity());
+  return n;
+}
+
 int font_pixel_size(int font) {
   Font* f = live(font);
   return f ? f->size : 0;
@@ -259,10 +290,16 @@ void text_draw(int font, double x, double y, std::string_view text, const TextSt
   Font* f = live(font);
   draw_log_text(text, x, y, f ? std::string_view(f->name) : std::string_view());
   if (!f || !gl_active()) return;
-  if (f->tex < 0 || !texture_exists(f->tex))
-  {
+  if (f->tex < 0 || !texture_exists(f->tex)) {
+    // The GL lost the atlas with its context: the same letters baked again.
+    if (f->alpha.empty()) bake(*f, read_file(f->path), f->size);
     f->tex = texture_from_alpha(f->alpha.data(), f->atlas_w, f->atlas_h);
     texture_set_always_smooth(f->tex, true);
+    // The GL keeps the only copy it needs.
+    if (f->tex >= 0) {
+      f->alpha.clear();
+      f->alpha.shrink_to_fit();
+    }
   }
   static Layout lines;
   lay_out(f, text, st.width, lines);

@@ -20,6 +20,8 @@ bool font_exists(int font);
 int font_pixel_size(int font);
 // The DejaVu folder the game's fonts come from ("" when absent).
 std::string font_system_dir();
+// Bytes the loaded fonts hold on the CPU (their atlases and glyph tables).
+int64_t font_memory_bytes();
 
 // One line of the game's font table (assets/fonts.txt): "NAME FILE SIZE".
 struct FontTableEntry {

@@ -139,8 +139,9 @@ int texture_height(int tex);
 
 // --- render targets -------------------------------------------------------
 // Made cleared to transparent. A target lost with the context is rebuilt
-// (empty) the next time it is set or used.
-int target_create(int w, int h);
+// (empty) the next time it is set or used. Without `depth` it has a colour
+// buffer alone: flat pictures drawn with the depth test off (shadow maps).
+int target_create(int w, int h, bool depth = true);
 void target_free(int id);
 bool target_exists(int id);
 int target_width(int id);
@@ -190,6 +191,17 @@ bool read_png(const std::string& path, std::vector<uint8_t>& rgba, int& w, int& 
 // True while consecutive model draws that share their state go to GL as
 // one draw (the GL backend, where the GL allows and InitOptions asks).
 bool models_batched();
+
+// --- memory held, by owner (the memory benchmark) ------------------------------
+// Bytes on the CPU and in GL; a software rasteriser keeps GL storage in this
+// process, so both count towards its resident memory.
+struct MemoryUse {
+  int64_t textures = 0;  // RGBA textures: GL storage and copies kept here
+  int64_t atlases = 0;   // single-channel textures (font atlases) in GL
+  int64_t targets = 0;   // render targets: colour and depth
+  int64_t meshes = 0;    // the mesh store, GL vertex arenas, upload and draw buffers
+};
+MemoryUse memory_use();
 
 // --- what was drawn (both backends) -----------------------------------------
 struct DrawnText {

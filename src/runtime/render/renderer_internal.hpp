@@ -33,6 +33,7 @@ struct Texture {
 struct Target {
   bool alive = false;
   int w = 0, h = 0;
+  bool has_depth = true;  // a depth-stencil buffer (drawing in 3D into it)
   GLuint fbo = 0, depth = 0;
   int tex = -1;
 };

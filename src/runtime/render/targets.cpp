@@ -26,10 +26,13 @@ void build_target(Target& t) {
   glGenFramebuffers(1, &t.fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex->id, 0);
-  glGenRenderbuffers(1, &t.depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.w, t.h);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  if (t.has_depth) {
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, t.w, t.h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              t.depth);
+  }
   glViewport(0, 0, t.w, t.h);
   glClearColor(0, 0, 0, 0);
   glClearDepth(1);
@@ -147,12 +150,13 @@ int world_image_texture() {
 
 // --- render targets --------------------------------------------------------------
 
-int target_create(int w, int h) {
+int target_create(int w, int h, bool depth) {
   flush_models();
   State& s = S();
   Target t;
   t.alive = true;
   t.w = std::max(1, w), t.h = std::max(1, h);
+  t.has_depth = depth;
   Texture tex;
   tex.alive = true;
   tex.w = t.w, tex.h = t.h;

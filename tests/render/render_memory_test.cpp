@@ -1,0 +1,105 @@
+// What the renderer keeps, and that keeping less changes no picture: targets
+// without a depth buffer, font atlases held by the GL alone.
+#include <gtest/gtest.h>
+
+#include "runtime/render/font.hpp"
+#include "runtime/render/renderer.hpp"
+#include "support/image_compare.hpp"
+
+namespace rr = rt::render;
+
+namespace {
+
+void flat_state(int w, int h) {
+  rr::set_projection_ortho(0, 0, w, h, 0);
+  rr::transform_identity();
+  rr::set_lighting(false);
+  rr::set_culling(false);
+  rr::set_alpha_test(false);
+  rr::set_blending(true);
+}
+
+void square(float x0, float y0, float x1, float y1, float z, uint8_t r, uint8_t g) {
+  rr::Vertex v[6];
+  const float xy[6][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}};
+  for (int i = 0; i < 6; ++i) {
+    v[i].x = xy[i][0], v[i].y = xy[i][1], v[i].z = z;
+    v[i].r = r, v[i].g = g, v[i].b = 0, v[i].a = 255;
+  }
+  rr::draw_vertices(4, v, 6, -1);
+}
+
+}  // namespace
+
+TEST(RenderMemory, ATargetWithoutDepthHoldsColourAloneAndDrawsInOrder) {
+  ASSERT_TRUE(ensure_test_gl(64, 64));
+  const int64_t before = rr::memory_use().targets;
+  const int with = rr::target_create(32, 32);
+  EXPECT_EQ(rr::memory_use().targets - before, 32 * 32 * 8);
+  const int without = rr::target_create(32, 32, false);
+  EXPECT_EQ(rr::memory_use().targets - before, 32 * 32 * 8 + 32 * 32 * 4);
+
+  // With the depth test on, a target without depth keeps drawing order (the
+  // later square covers the nearer one); one with depth lets the nearer win.
+  for (int id : {with, without}) {
+    ASSERT_TRUE(rr::target_set(id));
+    rr::clear(0x000000, 0);
+    flat_state(32, 32);
+    rr::set_depth_test(true);
+    square(0, 0, 32, 32, -10, 255, 0);  // nearer the eye, which looks along +z
+    square(0, 0, 32, 32, 10, 0, 255);
+    Picture p;
+    ASSERT_TRUE(grab_picture(p));
+    EXPECT_EQ(p.at(16, 16)[0], id == with ? 255 : 0) << "target " << id;
+    EXPECT_EQ(p.at(16, 16)[1], id == with ? 0 : 255) << "target " << id;
+    rr::set_depth_test(false);
+  }
+  rr::target_reset();
+
+  // A lost context rebuilds it without depth again.
+  rr::shutdown();
+  ASSERT_TRUE(ensure_test_gl(64, 64));
+  ASSERT_TRUE(rr::target_set(without));
+  rr::target_reset();
+  rr::target_free(with);
+  EXPECT_EQ(rr::memory_use().targets - before, 32 * 32 * 4);
+  rr::target_free(without);
+  EXPECT_EQ(rr::memory_use().targets, before);
+}
+
+TEST(RenderMemory, AFontAtlasIsFreedHereOnceTheGlHasItAndComesBackTheSameAfterALostContext) {
+  ASSERT_TRUE(ensure_test_gl(128, 64));
+  const int font = rr::font_load(rr::font_system_dir() + "/DejaVuSans.ttf", 24);
+  ASSERT_GE(font, 0);
+  const int64_t loaded = rr::font_memory_bytes();
+  const int target = rr::target_create(128, 64);
+  auto draw = [&](Picture& p) {
+    ASSERT_TRUE(rr::target_set(target));
+    rr::clear(0x000000, 1);
+    flat_state(128, 64);
+    rr::set_depth_test(false);
+    rr::TextStyle st;
+    st.colour = 0xFFFFFF;
+    rr::text_draw(font, 4, 8, "Ag\xC3\xB1 #\xC2\xBF?", st);
+    ASSERT_TRUE(grab_picture(p));
+    rr::target_reset();
+  };
+  Picture first;
+  draw(first);
+  // The atlas went to the GL and left the CPU (a 24 px font's is at least
+  // 256 by 64 texels).
+  EXPECT_LE(rr::font_memory_bytes(), loaded - 256 * 64);
+  int lit = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 128; ++x) lit += first.at(x, y)[0] > 128 ? 1 : 0;
+  EXPECT_GT(lit, 100);
+
+  rr::shutdown();
+  ASSERT_TRUE(ensure_test_gl(128, 64));
+  Picture again;
+  draw(again);
+  ASSERT_EQ(again.rgba.size(), first.rgba.size());
+  EXPECT_TRUE(again.rgba == first.rgba);
+  rr::target_free(target);
+  rr::font_free(font);
+}
