@@ -7,6 +7,7 @@
 #include "levels/room_data.hpp"
 #include "levels/rooms_install.hpp"
 #include "runtime/loop.hpp"
+#include "runtime/physics/physics.hpp"
 #include "runtime/room.hpp"
 
 static void BM_LoadAndEnterLevel7(benchmark::State& state) {
@@ -23,7 +24,12 @@ static void BM_LoadAndEnterLevel7(benchmark::State& state) {
     levels::install_room(0, std::move(d));
     rt::game_begin();
     benchmark::DoNotOptimize(rt::room_width());
+    // Left as the game leaves it, so the room's models and bodies go with it:
+    // each iteration frees what it made.
+    rt::game_end();
+    rt::apply_pending();
     rt::game_shutdown();
+    rt::phys::world().clear();
   }
 }
 BENCHMARK(BM_LoadAndEnterLevel7)->Unit(benchmark::kMillisecond);
