@@ -1,8 +1,12 @@
 // What the renderer keeps, and that keeping less changes no picture: targets
-// without a depth buffer, font atlases held by the GL alone.
+// without a depth buffer, font atlases held by the GL alone, vertex arenas
+// that start small and grow.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "runtime/render/font.hpp"
+#include "runtime/render/mesh.hpp"
 #include "runtime/render/renderer.hpp"
 #include "support/image_compare.hpp"
 
@@ -102,4 +106,49 @@ TEST(RenderMemory, AFontAtlasIsFreedHereOnceTheGlHasItAndComesBackTheSameAfterAL
   EXPECT_TRUE(again.rgba == first.rgba);
   rr::target_free(target);
   rr::font_free(font);
+}
+
+TEST(RenderMemory, ModelsPastTheFirstArenaSizeKeepTheirPlaceAndStillDrawTogether) {
+  ASSERT_TRUE(ensure_test_gl(64, 64));
+  const int target = rr::target_create(32, 32);
+  // Forty models of 1,206 vertices each: more than an arena first holds,
+  // so it grows while the earlier models sit in it.
+  std::vector<int> ids;
+  for (int k = 0; k < 40; ++k) {
+    const int id = rr::mesh_create_buffer();
+    rr::mesh_begin(id, rr::VertexFormat{});
+    const float x0 = k == 0 ? 0 : k == 39 ? 16 : 100;
+    const float sq[6][2] = {{0, 0}, {16, 0}, {16, 32}, {0, 0}, {16, 32}, {0, 32}};
+    rr::Vertex v;
+    v.r = k == 0 ? 255 : 0, v.g = k == 39 ? 255 : 0, v.b = k == 0 || k == 39 ? 0 : 255;
+    for (const auto& p : sq) {
+      v.x = x0 + p[0], v.y = p[1];
+      rr::mesh_add_vertex(id, v);
+    }
+    // Slivers far off the picture, every vertex its own.
+    for (int i = 0; i < 1200; ++i) {
+      v.x = -1000.0f - static_cast<float>(i), v.y = static_cast<float>(k * 3 + i % 3);
+      rr::mesh_add_vertex(id, v);
+    }
+    rr::mesh_end(id);
+    ids.push_back(id);
+  }
+  ASSERT_TRUE(rr::target_set(target));
+  rr::clear(0x000000, 1);
+  flat_state(32, 32);
+  rr::set_depth_test(false);
+  rr::draw_log_clear();
+  rr::mesh_draw(ids.front(), rr::kTriangleList, -1);
+  rr::mesh_draw(ids.back(), rr::kTriangleList, -1);
+  Picture p;
+  ASSERT_TRUE(grab_picture(p));
+  EXPECT_EQ(p.at(8, 16)[0], 255);
+  EXPECT_EQ(p.at(8, 16)[1], 0);
+  EXPECT_EQ(p.at(24, 16)[0], 0);
+  EXPECT_EQ(p.at(24, 16)[1], 255);
+  // One arena: the two go to the GL as one draw where draws are batched.
+  if (rr::models_batched()) EXPECT_EQ(rr::draw_log().model_gl_draws, 1);
+  rr::target_reset();
+  for (int id : ids) rr::mesh_destroy(id);
+  rr::target_free(target);
 }

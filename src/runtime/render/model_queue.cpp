@@ -61,22 +61,75 @@ int arena_create(uint32_t vcap, uint32_t icap) {
   return static_cast<int>(s.arenas.size()) - 1;
 }
 
+bool fits(const std::vector<Span>& free, uint32_t n) {
+  for (const Span& f : free)
+    if (f.len >= n) return true;
+  return false;
+}
+
+// Replaces the arena's buffers by larger ones holding the same contents at
+// the same places, so the meshes in it keep their offsets.
+void arena_grow(Arena& a, uint32_t vcap, uint32_t icap) {
+  // Queued draws read the buffers about to go.
+  flush_models();
+  auto regrow = [](GLuint& buffer, GLsizeiptr old_bytes, GLsizeiptr new_bytes) {
+    GLuint grown = 0;
+    glGenBuffers(1, &grown);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, grown);
+    glBufferData(GL_COPY_WRITE_BUFFER, new_bytes, nullptr, GL_STATIC_DRAW);
+    glBindBuffer(GL_COPY_READ_BUFFER, buffer);
+    glCopyBufferSubData(GL_COPY_READ_BUFFER, GL_COPY_WRITE_BUFFER, 0, 0, old_bytes);
+    glDeleteBuffers(1, &buffer);
+    buffer = grown;
+  };
+  if (vcap > a.vcap) {
+    regrow(a.vbo, static_cast<GLsizeiptr>(a.vcap) * sizeof(GpuVertex),
+           static_cast<GLsizeiptr>(vcap) * sizeof(GpuVertex));
+    span_give(a.vfree, a.vcap, vcap - a.vcap);
+    a.vcap = vcap;
+    setup_vao(a.vao, a.vbo);  // the attributes read the new buffer
+  }
+  if (icap > a.icap) {
+    regrow(a.ibo, static_cast<GLsizeiptr>(a.icap) * sizeof(uint32_t),
+           static_cast<GLsizeiptr>(icap) * sizeof(uint32_t));
+    span_give(a.ifree, a.icap, icap - a.icap);
+    a.icap = icap;
+    bind_vao(a.vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, a.ibo);
+  }
+}
+
+bool arena_take(int i, GlMesh& gm) {
+  Arena& a = S().arenas[i];
+  uint32_t v = span_take(a.vfree, gm.vcount);
+  if (v == UINT32_MAX) return false;
+  uint32_t k = span_take(a.ifree, gm.icount);
+  if (k == UINT32_MAX) {
+    span_give(a.vfree, v, gm.vcount);
+    return false;
+  }
+  gm.arena = i, gm.vfirst = v, gm.ifirst = k;
+  return true;
+}
+
 void arena_place(GlMesh& gm) {
   State& s = S();
-  for (size_t i = 0; i <= s.arenas.size(); ++i) {
-    if (i == s.arenas.size())
-      arena_create(std::max(kArenaVertices, gm.vcount), std::max(kArenaIndices, gm.icount));
-    Arena& a = s.arenas[i];
-    uint32_t v = span_take(a.vfree, gm.vcount);
-    if (v == UINT32_MAX) continue;
-    uint32_t k = span_take(a.ifree, gm.icount);
-    if (k == UINT32_MAX) {
-      span_give(a.vfree, v, gm.vcount);
-      continue;
-    }
-    gm.arena = static_cast<int>(i), gm.vfirst = v, gm.ifirst = k;
-    return;
+  const int n = static_cast<int>(s.arenas.size());
+  for (int i = 0; i < n; ++i)
+    if (arena_take(i, gm)) return;
+  // Nothing free is long enough: the last arena grows while it may.
+  while (n > 0) {
+    Arena& a = s.arenas[n - 1];
+    uint32_t vcap = a.vcap, icap = a.icap;
+    if (!fits(a.vfree, gm.vcount)) vcap = std::min(kArenaVertices, a.vcap * 2);
+    if (!fits(a.ifree, gm.icount)) icap = std::min(kArenaIndices, a.icap * 2);
+    if (vcap == a.vcap && icap == a.icap) break;
+    arena_grow(a, vcap, icap);
+    if (arena_take(n - 1, gm)) return;
   }
+  int i = arena_create(std::max(kArenaFirstVertices, gm.vcount),
+                       std::max(kArenaFirstIndices, gm.icount));
+  arena_take(i, gm);
 }
 
 void arena_release(GlMesh& gm) {

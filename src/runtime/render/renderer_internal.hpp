@@ -50,6 +50,10 @@ struct Arena {
   uint32_t vcap = 0, icap = 0;
   std::vector<Span> vfree, ifree;  // sorted by start, never touching
 };
+// An arena starts small and doubles up to the larger sizes before another
+// is made: a room's models fit one, so their draws share one vertex array.
+constexpr uint32_t kArenaFirstVertices = 1u << 15;
+constexpr uint32_t kArenaFirstIndices = 1u << 16;
 constexpr uint32_t kArenaVertices = 1u << 18;
 constexpr uint32_t kArenaIndices = 1u << 19;
 
