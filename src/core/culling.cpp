@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -82,9 +83,14 @@ AliasMap& aliases() {
 struct PlanCache {
   std::vector<std::pair<const rt::TypeInfo*, Plan>> list;
   std::size_t last = 0;
+  // The kept types as they resolve now.
+  std::vector<const rt::TypeInfo*> kept;
+  bool kept_ready = false;
   void clear() {
     list.clear();
     last = 0;
+    kept.clear();
+    kept_ready = false;
   }
 };
 PlanCache& plans() {
@@ -110,6 +116,16 @@ const Plan& plan_for(const rt::TypeInfo* t) {
   cache.list.emplace_back(t, std::move(p));
   cache.last = cache.list.size() - 1;
   return cache.list.back().second;
+}
+
+const std::vector<const rt::TypeInfo*>& kept_types() {
+  PlanCache& cache = plans();
+  if (!cache.kept_ready) {
+    for (const char* name : kAlwaysActive)
+      if (const rt::TypeInfo* a = dog_type_named(name)) cache.kept.push_back(a);
+    cache.kept_ready = true;
+  }
+  return cache.kept;
 }
 
 // The entity's rectangle: its mask's box, or its position when it has none.
@@ -212,11 +228,27 @@ void scr_player_culling(obj_player& dog) {
   // Everything off, the box and the kept types on again, then each one's
   // rule. Only the net change is made: an instance switched off and straight
   // back on would see nothing of it. A rule touches only its own instance,
-  // so one walk in creation order does it all.
+  // so one walk in creation order does it all. The walk need not see an
+  // asleep instance that is neither of a kept type nor near the box: it
+  // stays as it is.
+  static std::vector<rt::Entity*> awake, asleep, walk;
+  awake.clear();
+  asleep.clear();
+  walk.clear();
   const std::vector<rt::Entity*>& all = w.instances();
   const std::size_t n = all.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    rt::Entity* e = all[i];
+  for (std::size_t i = w.next_active(0); i < n; i = w.next_active(i + 1)) awake.push_back(all[i]);
+  w.asleep_meeting(box, asleep);
+  for (const rt::TypeInfo* t : kept_types())
+    w.each_asleep(t, [](rt::Entity& e) { asleep.push_back(&e); });
+  auto by_slot = [](const rt::Entity* a, const rt::Entity* b) {
+    return rt::World::slot_of(*a) < rt::World::slot_of(*b);
+  };
+  std::sort(asleep.begin(), asleep.end(), by_slot);
+  std::merge(awake.begin(), awake.end(), asleep.begin(), asleep.end(), std::back_inserter(walk),
+             by_slot);
+  walk.erase(std::unique(walk.begin(), walk.end()), walk.end());
+  for (rt::Entity* e : walk) {
     if (!e->alive() || e == &dog) continue;
     const Plan& p = plan_for(e->object_index);
     bool on = p.always;

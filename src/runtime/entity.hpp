@@ -141,6 +141,9 @@ class Entity {
   bool listed_masked_ = false;
   std::uint32_t stamp_ = 0;
   int slot_ = -1;  // index in the creation-order list
+  // The box an asleep instance is filed under.
+  Box sleep_box_{};
+  bool sleep_filed_ = false;
 };
 
 }  // namespace rt

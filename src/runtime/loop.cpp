@@ -35,10 +35,8 @@ using Call = void (Entity::*)();
 void run_all(Call fn) {
   World& w = world();
   const std::size_t n = w.instances().size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Entity* e = w.instances()[i];
-    if (!e->alive() || !e->active()) continue;
-    (e->*fn)();
+  for (std::size_t i = w.next_active(0); i < n; i = w.next_active(i + 1)) {
+    (w.instances()[i]->*fn)();
     w.touch(w.instances()[i]);
   }
 }
@@ -48,53 +46,23 @@ void run_phase(Handler h, Call fn) {
   World& w = world();
   w.touch_all();
   const std::size_t n = w.instances().size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Entity* e = w.instances()[i];
-    if (!e->alive() || !e->active() || !e->object_index->has(h)) continue;
-    (e->*fn)();
+  for (std::size_t i = w.next_active(0, h); i < n; i = w.next_active(i + 1, h)) {
+    (w.instances()[i]->*fn)();
     w.touch(w.instances()[i]);
   }
   w.reclaim();
 }
 
-constexpr std::uint32_t kDrawBits = (1u << h_pre_draw) | (1u << h_draw_begin) | (1u << h_draw) |
-                                    (1u << h_post_draw) | (1u << h_overlay_begin) |
-                                    (1u << h_overlay) | (1u << h_overlay_end);
-
-// The instances that draw at all, gathered once per step; memory is not
-// reclaimed until every draw phase has run, so the pointers hold. The lists
-// keep their memory from step to step.
-struct Drawers {
-  std::vector<Entity*> list;
-  std::vector<Entity*> now;  // the ones drawing in the current phase
-  std::size_t seen = 0;      // store entries already looked at
-  void begin() {
-    list.clear();
-    seen = 0;
-  }
-  void gather() {
-    const auto& all = world().instances();
-    for (; seen < all.size(); ++seen)
-      if (all[seen]->object_index->handlers & kDrawBits) list.push_back(all[seen]);
-  }
-};
-
-Drawers& drawers() {
-  static Drawers d;
-  return d;
-}
-
-void run_draw_phase(Drawers& d, Handler h, Call fn) {
-  d.gather();
+// Memory is not reclaimed until every draw phase has run, so the pointers
+// hold through the phase. The list keeps its memory from step to step.
+void run_draw_phase(Handler h, Call fn) {
   World& w = world();
-  std::vector<Entity*>& now = d.now;
+  static std::vector<Entity*> now;
   now.clear();
-  for (Entity*& e : d.list) {
-    // An instance that changed type lives on under the same id.
-    if (!e->alive())
-      if (Entity* n = w.find_any(e->id)) e = n;
-    if (e->alive() && e->active() && e->visible && e->object_index->has(h)) now.push_back(e);
-  }
+  // An instance that changed type earlier in the step draws as its new type.
+  const std::size_t n = w.instances().size();
+  for (std::size_t i = w.next_active(0, h); i < n; i = w.next_active(i + 1, h))
+    if (w.instances()[i]->visible) now.push_back(w.instances()[i]);
   // Deepest first, then oldest. Ids are unique, so the order is total and a
   // plain sort gives what a stable one would, without a buffer each phase.
   // Adding 0 makes -0 equal to 0; a NaN depth still sorts somewhere fixed.
@@ -126,9 +94,8 @@ void run_timers() {
   static std::vector<Due> due;
   due.clear();
   const std::size_t n = w.instances().size();
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = w.next_active(0); i < n; i = w.next_active(i + 1)) {
     Entity* e = w.instances()[i];
-    if (!e->alive() || !e->active()) continue;
     for (int a = 0; a < 12; ++a)
       if (e->alarm[a] > 0 && --e->alarm[a] == 0) due.push_back({i, a});
   }
@@ -152,8 +119,9 @@ void run_timers() {
 
 void run_motion() {
   World& w = world();
-  for (Entity* e : w.instances()) {
-    if (!e->alive() || !e->active()) continue;
+  const std::size_t n = w.instances().size();
+  for (std::size_t i = w.next_active(0); i < n; i = w.next_active(i + 1)) {
+    Entity* e = w.instances()[i];
     if (e->path_index >= 0) path_advance(*e);
     if (e->hspeed != 0 || e->vspeed != 0) {
       e->x += e->hspeed;
@@ -354,8 +322,9 @@ void game_step() {
   LoopHooks& hooks = loop_hooks();
   World& w = world();
   if (hooks.before_step) hooks.before_step();
-  for (Entity* e : w.instances()) {
-    if (!e->alive() || !e->active()) continue;
+  const std::size_t n = w.instances().size();
+  for (std::size_t i = w.next_active(0); i < n; i = w.next_active(i + 1)) {
+    Entity* e = w.instances()[i];
     e->xprevious = e->x;
     e->yprevious = e->y;
   }
@@ -371,16 +340,14 @@ void game_step() {
   w.touch_all();
   run_phase(h_end_step, &Entity::end_step);
   if (hooks.begin_frame) hooks.begin_frame();
-  Drawers& drawers = rt::drawers();
-  drawers.begin();
-  run_draw_phase(drawers, h_pre_draw, &Entity::pre_draw);
-  run_draw_phase(drawers, h_draw_begin, &Entity::draw_begin);
-  run_draw_phase(drawers, h_draw, &Entity::draw);
-  run_draw_phase(drawers, h_post_draw, &Entity::post_draw);
+  run_draw_phase(h_pre_draw, &Entity::pre_draw);
+  run_draw_phase(h_draw_begin, &Entity::draw_begin);
+  run_draw_phase(h_draw, &Entity::draw);
+  run_draw_phase(h_post_draw, &Entity::post_draw);
   if (hooks.begin_overlay) hooks.begin_overlay();
-  run_draw_phase(drawers, h_overlay_begin, &Entity::overlay_begin);
-  run_draw_phase(drawers, h_overlay, &Entity::overlay);
-  run_draw_phase(drawers, h_overlay_end, &Entity::overlay_end);
+  run_draw_phase(h_overlay_begin, &Entity::overlay_begin);
+  run_draw_phase(h_overlay, &Entity::overlay);
+  run_draw_phase(h_overlay_end, &Entity::overlay_end);
   w.reclaim();
   if (hooks.end_frame) hooks.end_frame();
   frame_stats_frame_end();

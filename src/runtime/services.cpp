@@ -95,9 +95,12 @@ void install_services() {
   h.physics = [] {
     settle_sleepers();
     phys::world().step();
-    // Moving bodies carry their instances.
-    for (Entity* e : world().instances()) {
-      if (!e->alive() || !e->active() || e->body < 0 || !e->object_index->body) continue;
+    // Moving bodies carry their instances (asleep ones have left the simulation).
+    World& w = world();
+    const std::size_t n = w.instances().size();
+    for (std::size_t i = w.next_active(0); i < n; i = w.next_active(i + 1)) {
+      Entity* e = w.instances()[i];
+      if (e->body < 0 || !e->object_index->body) continue;
       if (e->object_index->body->kind == phys::BodyKind::static_body) continue;
       e->x = phys::world().x(e->body);
       e->y = phys::world().y(e->body);

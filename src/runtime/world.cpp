@@ -11,12 +11,201 @@ namespace {
 // sits in one list that every query walks instead.
 constexpr double kCell = 64.0;
 constexpr int kLargeCells = 16;
+// The sleepers' cells: coarser, as they are asked about a screen at a time.
+constexpr double kSleepCell = 256.0;
+constexpr int kSleepLargeCells = 16;
 
 int cell_of(double v) {
   return static_cast<int>(std::floor(v / kCell));
 }
+int sleep_cell_of(double v) {
+  return static_cast<int>(std::floor(v / kSleepCell));
+}
+bool sleep_large(const Box& b) {
+  return sleep_cell_of(b.right) - sleep_cell_of(b.left) >= kSleepLargeCells ||
+         sleep_cell_of(b.bottom) - sleep_cell_of(b.top) >= kSleepLargeCells;
+}
 
 }  // namespace
+
+// ---- Slot sets ----
+
+void World::SlotSet::set(std::size_t s) {
+  const std::size_t w = s >> 6;
+  if (w >= words_.size()) {
+    words_.resize(std::max<std::size_t>(w + 1, words_.size() * 2), 0);
+    summary_.resize((words_.size() + 63) >> 6, 0);
+  }
+  words_[w] |= std::uint64_t{1} << (s & 63);
+  summary_[w >> 6] |= std::uint64_t{1} << (w & 63);
+}
+
+void World::SlotSet::reset(std::size_t s) {
+  const std::size_t w = s >> 6;
+  if (w >= words_.size()) return;
+  words_[w] &= ~(std::uint64_t{1} << (s & 63));
+  if (!words_[w]) summary_[w >> 6] &= ~(std::uint64_t{1} << (w & 63));
+}
+
+std::size_t World::SlotSet::next(std::size_t from) const {
+  std::size_t w = from >> 6;
+  if (w >= words_.size()) return npos;
+  if (std::uint64_t m = words_[w] & (~std::uint64_t{0} << (from & 63)))
+    return (w << 6) + static_cast<std::size_t>(__builtin_ctzll(m));
+  // The next word with a bit, through the summary.
+  ++w;
+  std::size_t si = w >> 6;
+  if (si >= summary_.size()) return npos;
+  std::uint64_t sm = summary_[si] & (~std::uint64_t{0} << (w & 63));
+  while (!sm) {
+    if (++si >= summary_.size()) return npos;
+    sm = summary_[si];
+  }
+  w = (si << 6) + static_cast<std::size_t>(__builtin_ctzll(sm));
+  return (w << 6) + static_cast<std::size_t>(__builtin_ctzll(words_[w]));
+}
+
+void World::SlotSet::clear() {
+  std::fill(words_.begin(), words_.end(), 0);
+  std::fill(summary_.begin(), summary_.end(), 0);
+}
+
+World::TypeSlots& World::slots_of(const TypeInfo* type) {
+  auto it = type_index_.find(type);
+  if (it != type_index_.end()) return types_[it->second];
+  const int index = static_cast<int>(types_.size());
+  types_.emplace_back();
+  types_.back().type = type;
+  type_index_.emplace(type, index);
+  // Every list already made for an ancestor takes the new type in.
+  for (auto& [t, list] : under_)
+    if (type->is(*t)) list.push_back(index);
+  return types_.back();
+}
+
+const std::vector<int>& World::slots_under(const TypeInfo& type) const {
+  auto it = under_.find(&type);
+  if (it != under_.end()) return it->second;
+  std::vector<int> list;
+  for (std::size_t i = 0; i < types_.size(); ++i)
+    if (types_[i].type->is(type)) list.push_back(static_cast<int>(i));
+  return under_.emplace(&type, std::move(list)).first->second;
+}
+
+std::size_t World::next_in(const std::vector<int>& under, std::size_t k, bool awake,
+                           std::size_t from) const {
+  std::size_t best = npos;
+  for (std::size_t j = 0; j < k; ++j) {
+    const TypeSlots& t = types_[under[j]];
+    if ((awake ? t.awake_count : t.asleep_count) == 0) continue;
+    best = std::min(best, (awake ? t.awake : t.asleep).next(from));
+  }
+  return best;
+}
+
+void World::mark(Entity* e, bool on) {
+  const std::size_t s = static_cast<std::size_t>(e->slot_);
+  TypeSlots& t = slots_of(e->object_index);
+  const int d = on ? 1 : -1;
+  if (e->active_) {
+    if (on) {
+      awake_.set(s);
+      t.awake.set(s);
+    } else {
+      awake_.reset(s);
+      t.awake.reset(s);
+    }
+    t.awake_count += d;
+    for (std::uint32_t bits = e->object_index->handlers; bits; bits &= bits - 1) {
+      const int h = __builtin_ctz(bits);
+      if (h >= h_count) break;
+      if (on)
+        awake_by_handler_[h].set(s);
+      else
+        awake_by_handler_[h].reset(s);
+    }
+    if (e->listed_masked_) {
+      if (on)
+        awake_masked_.set(s);
+      else
+        awake_masked_.reset(s);
+    }
+  } else {
+    if (on) {
+      asleep_.set(s);
+      t.asleep.set(s);
+    } else {
+      asleep_.reset(s);
+      t.asleep.reset(s);
+    }
+    t.asleep_count += d;
+  }
+}
+
+// ---- The sleepers' index ----
+
+void World::sleep_insert(Entity* e) {
+  if (e->sleep_filed_) sleep_remove(e);
+  const Box b = e->bbox();
+  e->sleep_box_ = b;
+  e->sleep_filed_ = true;
+  if (sleep_large(b)) {
+    sleep_large_.push_back(e);
+    return;
+  }
+  for (int cx = sleep_cell_of(b.left); cx <= sleep_cell_of(b.right); ++cx)
+    for (int cy = sleep_cell_of(b.top); cy <= sleep_cell_of(b.bottom); ++cy)
+      sleep_cells_[key(cx, cy)].push_back(e);
+}
+
+void World::sleep_remove(Entity* e) {
+  if (!e->sleep_filed_) return;
+  e->sleep_filed_ = false;
+  const Box& b = e->sleep_box_;
+  auto drop = [e](std::vector<Entity*>& v) {
+    auto p = std::find(v.begin(), v.end(), e);
+    if (p != v.end()) {
+      *p = v.back();
+      v.pop_back();
+    }
+  };
+  if (sleep_large(b)) {
+    drop(sleep_large_);
+    return;
+  }
+  for (int cx = sleep_cell_of(b.left); cx <= sleep_cell_of(b.right); ++cx)
+    for (int cy = sleep_cell_of(b.top); cy <= sleep_cell_of(b.bottom); ++cy) {
+      auto it = sleep_cells_.find(key(cx, cy));
+      if (it != sleep_cells_.end()) drop(it->second);
+    }
+}
+
+void World::asleep_meeting(const Box& q, std::vector<Entity*>& out) const {
+  const std::size_t first = out.size();
+  auto take = [&](Entity* e) {
+    const Box& b = e->sleep_box_;
+    if (b.left <= q.right && q.left <= b.right && b.top <= q.bottom && q.top <= b.bottom)
+      out.push_back(e);
+  };
+  for (Entity* e : sleep_large_) take(e);
+  const int x0 = sleep_cell_of(q.left), x1 = sleep_cell_of(q.right);
+  const int y0 = sleep_cell_of(q.top), y1 = sleep_cell_of(q.bottom);
+  if (static_cast<double>(x1 - x0 + 1) * (y1 - y0 + 1) > 4.0 * sleep_cells_.size() + 16) {
+    // Wider than the index reaches: every filled cell instead.
+    for (const auto& [k, v] : sleep_cells_)
+      for (Entity* e : v) take(e);
+  } else {
+    for (int cx = x0; cx <= x1; ++cx)
+      for (int cy = y0; cy <= y1; ++cy) {
+        auto it = sleep_cells_.find(key(cx, cy));
+        if (it == sleep_cells_.end()) continue;
+        for (Entity* e : it->second) take(e);
+      }
+  }
+  std::sort(out.begin() + first, out.end(),
+            [](const Entity* a, const Entity* b) { return a->slot_ < b->slot_; });
+  out.erase(std::unique(out.begin() + first, out.end()), out.end());
+}
 
 // ---- Entity helpers that need the world ----
 
@@ -61,6 +250,7 @@ Entity* World::make(const TypeInfo& type, double x, double y) {
   owned_.push_back(std::move(owned));
   by_id_[e->id] = e;
   ++live_;
+  mark(e, true);
   touch(e);
   return e;
 }
@@ -75,8 +265,11 @@ Entity* World::create(const TypeInfo& type, double x, double y) {
 
 void World::destroy(Entity* e, bool run_handler) {
   if (!e || !e->alive_) return;
+  mark(e, false);
+  sleep_remove(e);
   e->alive_ = false;
   --live_;
+  ++dead_;
   dirty_ = true;
   grid_remove(e);
   if (by_id_.count(e->id) && by_id_[e->id] == e) by_id_.erase(e->id);
@@ -111,13 +304,18 @@ Entity* World::change(Entity* e, const TypeInfo& type, bool perf) {
   n->active_ = e->active_;
   n->slot_ = e->slot_;
   // The old object dies quietly; its memory lives until the next reclaim.
+  mark(e, false);
+  sleep_remove(e);
   grid_remove(e);
   e->alive_ = false;
   e->body = -1;
+  ++dead_;
   order_[e->slot_] = n;
   by_id_[n->id] = n;
   owned_.push_back(std::move(owned));
   dirty_ = true;
+  mark(n, true);
+  if (!n->active_) sleep_insert(n);
   touch(n);
   if (perf) n->create();
   touch(n);
@@ -139,35 +337,70 @@ Entity* World::find_any(int id) const {
 
 void World::each(const TypeInfo* type, const std::function<void(Entity&)>& f) {
   const std::size_t n = order_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Entity* e = order_[i];
-    if (!e->alive_ || !e->active_) continue;
-    if (type && !e->object_index->is(*type)) continue;
-    f(*e);
+  if (!type) {
+    for (std::size_t i = awake_.next(0); i < n; i = awake_.next(i + 1)) {
+      f(*order_[i]);
+      touch(order_[i]);
+    }
+    return;
+  }
+  // The list stays where it is; types first seen during the walk have only
+  // instances made during it.
+  const std::vector<int>& under = slots_under(*type);
+  const std::size_t k = under.size();
+  for (std::size_t i = next_in(under, k, true, 0); i < n; i = next_in(under, k, true, i + 1)) {
+    f(*order_[i]);
     touch(order_[i]);
   }
 }
 
+void World::each_asleep(const TypeInfo* type, const std::function<void(Entity&)>& f) {
+  const std::size_t n = order_.size();
+  if (!type) {
+    for (std::size_t i = asleep_.next(0); i < n; i = asleep_.next(i + 1)) f(*order_[i]);
+    return;
+  }
+  const std::vector<int>& under = slots_under(*type);
+  const std::size_t k = under.size();
+  for (std::size_t i = next_in(under, k, false, 0); i < n; i = next_in(under, k, false, i + 1))
+    f(*order_[i]);
+}
+
 int World::count(const TypeInfo* type) const {
   int c = 0;
-  for (Entity* e : order_)
-    if (e->alive_ && e->active_ && (!type || e->object_index->is(*type))) ++c;
+  if (!type) {
+    for (const TypeSlots& t : types_) c += t.awake_count;
+    return c;
+  }
+  for (int i : slots_under(*type)) c += types_[i].awake_count;
   return c;
 }
 
 Entity* World::nth(const TypeInfo* type, int n) const {
   if (n < 0) return nullptr;
-  for (Entity* e : order_)
-    if (e->alive_ && e->active_ && (!type || e->object_index->is(*type)) && n-- == 0) return e;
+  const std::size_t size = order_.size();
+  if (!type) {
+    for (std::size_t i = awake_.next(0); i < size; i = awake_.next(i + 1))
+      if (n-- == 0) return order_[i];
+    return nullptr;
+  }
+  const std::vector<int>& under = slots_under(*type);
+  const std::size_t k = under.size();
+  for (std::size_t i = next_in(under, k, true, 0); i < size; i = next_in(under, k, true, i + 1))
+    if (n-- == 0) return order_[i];
   return nullptr;
 }
 
 Entity* World::nearest(const TypeInfo* type, double x, double y, const Entity* notme) const {
   Entity* best = nullptr;
   double bd = 0;
-  for (Entity* e : order_) {
-    if (!e->alive_ || !e->active_ || e == notme) continue;
-    if (type && !e->object_index->is(*type)) continue;
+  const std::vector<int>* under = type ? &slots_under(*type) : nullptr;
+  const std::size_t k = under ? under->size() : 0;
+  const std::size_t size = order_.size();
+  for (std::size_t i = under ? next_in(*under, k, true, 0) : awake_.next(0); i < size;
+       i = under ? next_in(*under, k, true, i + 1) : awake_.next(i + 1)) {
+    Entity* e = order_[i];
+    if (e == notme) continue;
     double d = (e->x - x) * (e->x - x) + (e->y - y) * (e->y - y);
     if (!best || d < bd) best = e, bd = d;
   }
@@ -177,9 +410,12 @@ Entity* World::nearest(const TypeInfo* type, double x, double y, const Entity* n
 Entity* World::furthest(const TypeInfo* type, double x, double y) const {
   Entity* best = nullptr;
   double bd = 0;
-  for (Entity* e : order_) {
-    if (!e->alive_ || !e->active_) continue;
-    if (type && !e->object_index->is(*type)) continue;
+  const std::vector<int>* under = type ? &slots_under(*type) : nullptr;
+  const std::size_t k = under ? under->size() : 0;
+  const std::size_t size = order_.size();
+  for (std::size_t i = under ? next_in(*under, k, true, 0) : awake_.next(0); i < size;
+       i = under ? next_in(*under, k, true, i + 1) : awake_.next(i + 1)) {
+    Entity* e = order_[i];
     double d = (e->x - x) * (e->x - x) + (e->y - y) * (e->y - y);
     if (!best || d > bd) best = e, bd = d;
   }
@@ -266,13 +502,21 @@ void World::grid_remove(Entity* e) {
 
 void World::touch(Entity* e) {
   if (!e || !e->alive_) return;
+  if (!e->active_) {
+    // Moved while asleep: filed again where it is now.
+    const Box b = e->bbox();
+    const Box& o = e->sleep_box_;
+    if (!e->sleep_filed_ || b.left != o.left || b.top != o.top || b.right != o.right ||
+        b.bottom != o.bottom)
+      sleep_insert(e);
+  }
   if (e->mask.none) {
     if (e->indexed_valid_) grid_remove(e);
     return;
   }
   if (!e->listed_masked_) {
     e->listed_masked_ = true;
-    masked_.push_back(e);
+    if (e->active_) awake_masked_.set(static_cast<std::size_t>(e->slot_));
   }
   if (e->indexed_valid_ && e->key_[0] == e->x && e->key_[1] == e->y &&
       e->key_[2] == e->image_xscale && e->key_[3] == e->image_yscale &&
@@ -298,9 +542,11 @@ void World::touch(Entity* e) {
 
 void World::touch_all() {
   // Instances that never had a mask cannot have moved into the grid; one
-  // given a mask by other code joins when it is next touched itself.
-  for (std::size_t i = 0; i < masked_.size(); ++i)
-    if (masked_[i]->alive_) touch(masked_[i]);
+  // given a mask by other code joins when it is next touched itself. Asleep
+  // ones are touched again as they wake.
+  const std::size_t n = order_.size();
+  for (std::size_t i = awake_masked_.next(0); i < n; i = awake_masked_.next(i + 1))
+    touch(order_[i]);
 }
 
 template <class F>
@@ -412,12 +658,16 @@ double distance_to_point(const Entity& a, double x, double y) {
 
 void World::set_active(Entity* e, bool on) {
   if (!e || !e->alive_ || e->active_ == on) return;
+  mark(e, false);
   e->active_ = on;
+  mark(e, true);
   if (on) {
+    sleep_remove(e);
     touch(e);
     if (hooks.activated) hooks.activated(*e);
-  } else if (hooks.deactivated) {
-    hooks.deactivated(*e);
+  } else {
+    sleep_insert(e);
+    if (hooks.deactivated) hooks.deactivated(*e);
   }
 }
 
@@ -428,23 +678,31 @@ void World::activate(Entity* e) {
   set_active(e, true);
 }
 
+// Each of these walks only the instances it can change, in creation order.
+
 void World::deactivate_all(const Entity* notme) {
-  for (Entity* e : order_)
-    if (e != notme) set_active(e, false);
+  const std::size_t n = order_.size();
+  for (std::size_t i = awake_.next(0); i < n; i = awake_.next(i + 1))
+    if (order_[i] != notme) set_active(order_[i], false);
 }
 
 void World::activate_all() {
-  for (Entity* e : order_) set_active(e, true);
+  const std::size_t n = order_.size();
+  for (std::size_t i = asleep_.next(0); i < n; i = asleep_.next(i + 1)) set_active(order_[i], true);
 }
 
 void World::deactivate_type(const TypeInfo& type, const Entity* notme) {
-  for (Entity* e : order_)
-    if (e != notme && e->alive_ && e->object_index->is(type)) set_active(e, false);
+  const std::vector<int>& under = slots_under(type);
+  const std::size_t k = under.size(), n = order_.size();
+  for (std::size_t i = next_in(under, k, true, 0); i < n; i = next_in(under, k, true, i + 1))
+    if (order_[i] != notme) set_active(order_[i], false);
 }
 
 void World::activate_type(const TypeInfo& type) {
-  for (Entity* e : order_)
-    if (e->alive_ && e->object_index->is(type)) set_active(e, true);
+  const std::vector<int>& under = slots_under(type);
+  const std::size_t k = under.size(), n = order_.size();
+  for (std::size_t i = next_in(under, k, false, 0); i < n; i = next_in(under, k, false, i + 1))
+    set_active(order_[i], true);
 }
 
 bool World::region_hit(const Entity& e, const Box& r) const {
@@ -457,21 +715,40 @@ bool World::region_hit(const Entity& e, const Box& r) const {
 void World::deactivate_region(double left, double top, double width, double height, bool inside,
                               const Entity* notme) {
   Box r{left, top, left + width, top + height};
-  for (Entity* e : order_)
-    if (e != notme && e->alive_ && e->active_ && region_hit(*e, r) == inside) set_active(e, false);
+  const std::size_t n = order_.size();
+  for (std::size_t i = awake_.next(0); i < n; i = awake_.next(i + 1)) {
+    Entity* e = order_[i];
+    if (e != notme && region_hit(*e, r) == inside) set_active(e, false);
+  }
 }
 
 void World::activate_region(double left, double top, double width, double height, bool inside) {
   Box r{left, top, left + width, top + height};
-  for (Entity* e : order_)
-    if (e->alive_ && !e->active_ && region_hit(*e, r) == inside) set_active(e, true);
+  if (!inside) {
+    const std::size_t n = order_.size();
+    for (std::size_t i = asleep_.next(0); i < n; i = asleep_.next(i + 1))
+      if (!region_hit(*order_[i], r)) set_active(order_[i], true);
+    return;
+  }
+  // Only sleepers filed near the region can lie in it.
+  std::vector<Entity*>& near = region_scratch_;
+  near.clear();
+  asleep_meeting(r, near);
+  for (Entity* e : near)
+    if (e->alive_ && !e->active_ && region_hit(*e, r)) set_active(e, true);
 }
 
 // ---- Lifetime ----
 
 void World::reclaim() {
-  if (!dirty_) return;
+  // The dead are compacted away once they make up a sixteenth of the live,
+  // so that a death costs the same in a small room and a large one.
+  if (dirty_ && dead_ * 16 >= live_) compact();
+}
+
+void World::compact() {
   dirty_ = false;
+  dead_ = 0;
   std::size_t w = 0;
   for (std::size_t i = 0; i < order_.size(); ++i) {
     Entity* e = order_[i];
@@ -480,9 +757,17 @@ void World::reclaim() {
     order_[w++] = e;
   }
   order_.resize(w);
-  masked_.erase(
-      std::remove_if(masked_.begin(), masked_.end(), [](Entity* e) { return !e->alive_; }),
-      masked_.end());
+  // Slots moved: file everything again.
+  awake_.clear();
+  awake_masked_.clear();
+  asleep_.clear();
+  for (SlotSet& h : awake_by_handler_) h.clear();
+  for (TypeSlots& t : types_) {
+    t.awake.clear();
+    t.asleep.clear();
+    t.awake_count = t.asleep_count = 0;
+  }
+  for (Entity* e : order_) mark(e, true);
   // Free every object that is no longer in the list.
   std::size_t k = 0;
   for (std::size_t i = 0; i < owned_.size(); ++i) {
@@ -496,21 +781,26 @@ void World::reclaim() {
 void World::clear_room() {
   for (Entity* e : order_) {
     if (!e->alive_ || e->persistent) continue;
+    mark(e, false);
+    sleep_remove(e);
     e->alive_ = false;
     --live_;
+    ++dead_;
     grid_remove(e);
     by_id_.erase(e->id);
     if (hooks.removed) hooks.removed(*e);
   }
-  dirty_ = true;
-  reclaim();
+  compact();
 }
 
 void World::clear_all() {
   for (Entity* e : order_) {
     if (!e->alive_) continue;
+    mark(e, false);
+    sleep_remove(e);
     e->alive_ = false;
     --live_;
+    ++dead_;
     grid_remove(e);
     if (hooks.removed) hooks.removed(*e);
   }
@@ -519,8 +809,7 @@ void World::clear_all() {
   for (Cell& c : dense_) c.items.clear();
   large_.clear();
   indexed_count_ = 0;
-  dirty_ = true;
-  reclaim();
+  compact();
 }
 
 }  // namespace rt

@@ -11,7 +11,14 @@
 // phase, after each handler for the instance that ran it, and after each
 // instance a with<T> visits. Code that moves some other instance and asks
 // about it within the same handler calls world().touch(e) in between.
+//
+// Asleep (deactivated) instances cost nothing per step: the store keeps the
+// awake ones apart (by type and by handler), so walks and counts see only
+// those. An asleep instance is found again by region where it fell asleep;
+// code that moves one while it sleeps calls world().touch(e) after.
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -92,12 +99,29 @@ class World {
                          const Entity* notme);
   void activate_region(double left, double top, double width, double height, bool inside);
 
+  // Slot-order walks for the loop, over the creation-order list: the first
+  // slot at or after `from` holding an active instance (whose type has
+  // handler h), or npos. A walk bounded by the list's size when it began
+  // skips instances made during it and sees activity as it is at each slot.
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+  std::size_t next_active(std::size_t from) const { return awake_.next(from); }
+  std::size_t next_active(std::size_t from, Handler h) const { return awake_by_handler_[h].next(from); }
+  // Calls f on every asleep instance of type (descendants included; nullptr:
+  // every type) in creation order.
+  void each_asleep(const TypeInfo* type, const std::function<void(Entity&)>& f);
+  // Appends every asleep instance whose box (its position when maskless)
+  // meets or touches b, once each, in creation order.
+  void asleep_meeting(const Box& b, std::vector<Entity*>& out) const;
+  // An instance's place in the creation-order list.
+  static std::size_t slot_of(const Entity& e) { return static_cast<std::size_t>(e.slot_); }
+
   // Sizes the grid's fast area to a room of w x h units.
   void set_bounds(double w, double h);
   // Re-indexes one instance after it moved, or every instance.
   void touch(Entity* e);
   void touch_all();
-  // Frees the memory of dead instances. Run between phases only.
+  // Frees the memory of dead instances (once there are enough of them to
+  // be worth the walk). Run between phases only.
   void reclaim();
   // Removes every instance that is not persistent, without handlers.
   void clear_room();
@@ -106,7 +130,7 @@ class World {
   // Restarts the id counter (a new game).
   void reset_ids() { next_id_ = first_instance_id; }
 
-  // The creation-order list, dead entries included until reclaim.
+  // The creation-order list, dead entries included until reclaim frees them.
   const std::vector<Entity*>& instances() const { return order_; }
   int size() const { return static_cast<int>(order_.size()); }
   int live_count() const { return live_; }
@@ -114,6 +138,24 @@ class World {
   InstanceHooks hooks;
 
  private:
+  // A set of slots: one bit each, and one bit per word of them for a quick
+  // skip over empty stretches.
+  class SlotSet {
+   public:
+    void set(std::size_t s);
+    void reset(std::size_t s);
+    std::size_t next(std::size_t from) const;
+    void clear();
+
+   private:
+    std::vector<std::uint64_t> words_, summary_;
+  };
+  // The live instances of one type (not its descendants), awake and asleep.
+  struct TypeSlots {
+    const TypeInfo* type = nullptr;
+    SlotSet awake, asleep;
+    int awake_count = 0, asleep_count = 0;
+  };
   struct Cell {
     std::vector<Entity*> items;
   };
@@ -131,18 +173,41 @@ class World {
   void candidates(const Box& q, const TypeInfo* type, const Entity* notme, F&& f) const;
   bool region_hit(const Entity& e, const Box& r) const;
   void set_active(Entity* e, bool on);
+  // Puts a live instance into (on) or takes it out of every slot set its
+  // type, handlers and activity give it.
+  void mark(Entity* e, bool on);
+  TypeSlots& slots_of(const TypeInfo* type);
+  // The per-type records under type (itself and its descendants).
+  const std::vector<int>& slots_under(const TypeInfo& type) const;
+  // The first slot at or after from in the union of one set of each record.
+  std::size_t next_in(const std::vector<int>& under, std::size_t k, bool awake,
+                      std::size_t from) const;
+  // The index of asleep instances by the box they fell asleep with.
+  void sleep_insert(Entity* e);
+  void sleep_remove(Entity* e);
+  // Drops the dead from the list and frees them.
+  void compact();
 
   std::vector<Entity*> order_;
   std::vector<std::unique_ptr<Entity>> owned_;
-  std::vector<std::unique_ptr<Entity>> graveyard_;
   std::unordered_map<int, Entity*> by_id_;
+  // Awake instances by slot: all, by handler, those with a mask; asleep ones.
+  SlotSet awake_, awake_masked_, asleep_;
+  SlotSet awake_by_handler_[h_count];
+  std::deque<TypeSlots> types_;
+  std::unordered_map<const TypeInfo*, int> type_index_;
+  mutable std::unordered_map<const TypeInfo*, std::vector<int>> under_;
+  // Sleepers by cell; boxes too wide go to one list.
+  std::unordered_map<std::uint64_t, std::vector<Entity*>> sleep_cells_;
+  std::vector<Entity*> sleep_large_;
+  std::vector<Entity*> region_scratch_;
+  // Dead objects not yet freed.
+  int dead_ = 0;
   // Cells over the room (and a margin) in one array; the rest in a map.
   std::vector<Cell> dense_;
   int dense_x0_ = 0, dense_y0_ = 0, dense_w_ = 0, dense_h_ = 0;
   std::unordered_map<std::uint64_t, Cell> cells_;
   int indexed_count_ = 0;
-  // Instances that have had a mask: the ones touch_all must look at.
-  std::vector<Entity*> masked_;
   std::vector<Entity*> large_;
   mutable std::uint32_t stamp_ = 0;
   int next_id_ = first_instance_id;
