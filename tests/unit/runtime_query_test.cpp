@@ -4,7 +4,9 @@
 // force answer over a crowded room so that the grid cannot drift from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "runtime/loop.hpp"
 #include "runtime/random.hpp"
@@ -189,6 +191,115 @@ TEST_F(QueryTest, DeactivatedInstancesRunNothingAndNoQueryFindsThem) {
   EXPECT_EQ(rt::collision_point<obj_block_test>(101, 101), near);
   rt::instance_destroy(near);
   EXPECT_EQ(rt::collision_point<obj_block_test>(101, 101), far);
+}
+
+// Each walk sees activity as it is when it reaches an instance: one woken
+// further on is visited, one put to sleep is not, one made is not, and one
+// changed into the walk's type further on is visited as it.
+TEST_F(QueryTest, WalksSeeActivityAsItIsAtEachInstance) {
+  std::vector<obj_block_test*> v;
+  for (int i = 0; i < 5; ++i) v.push_back(rt::instance_create<obj_block_test>(40.0 * i, 0));
+  rt::world().deactivate(v[3]);
+  std::vector<int> seen;
+  int small_id = 0;
+  rt::with<obj_block_test>([&](obj_block_test& e) {
+    seen.push_back(e.id);
+    if (&e == v[0]) {
+      rt::world().activate(v[3]);
+      rt::world().deactivate(v[1]);
+      small_id = rt::instance_create<obj_small_block_test>(0, 0)->id;
+    }
+  });
+  EXPECT_EQ(seen, (std::vector<int>{v[0]->id, v[2]->id, v[3]->id, v[4]->id}));
+  const int id = rt::instance_create<obj_block_test>(0, 0)->id;
+  seen.clear();
+  rt::with<obj_small_block_test>([&](obj_small_block_test& e) {
+    seen.push_back(e.id);
+    if (seen.size() == 1) rt::instance_change<obj_small_block_test>(rt::find(id), false);
+  });
+  EXPECT_EQ(seen, (std::vector<int>{small_id, id}));
+  EXPECT_EQ(rt::instance_number<obj_small_block_test>(), 2);
+  EXPECT_EQ(rt::instance_number<obj_block_test>(), 6);  // the one asleep is not counted
+}
+
+// The store keeps the awake apart from the asleep: through sleep, waking,
+// moves while asleep, type changes, deaths and reclaims, its counts, walks
+// and region wake-ups agree with a plain look over every instance.
+TEST_F(QueryTest, StoreAgreesWithBruteForceThroughSleepAndDeath) {
+  rt::random_set_seed(11);
+  for (int i = 0; i < 300; ++i) {
+    const double x = rt::random(3000), y = rt::random(3000);
+    if (i % 3 == 0)
+      rt::instance_create<obj_block_test>(x, y);
+    else if (i % 3 == 1)
+      rt::instance_create<obj_small_block_test>(x, y);
+    else
+      rt::instance_create<obj_ghost_test>(x, y);
+  }
+  rt::World& w = rt::world();
+  auto live = [&] {
+    std::vector<rt::Entity*> out;
+    for (rt::Entity* e : w.instances())
+      if (e->alive()) out.push_back(e);
+    return out;
+  };
+  auto pick = [&]() -> rt::Entity* {
+    auto all = live();
+    return all.empty() ? nullptr : all[rt::irandom_below(static_cast<int>(all.size()))];
+  };
+  auto meets = [](const rt::Box& b, const rt::Box& r) {
+    return b.left <= r.right && r.left <= b.right && b.top <= r.bottom && r.top <= b.bottom;
+  };
+  const rt::TypeInfo* kinds[] = {nullptr, &rt::type_of<obj_block_test>(),
+                                 &rt::type_of<obj_small_block_test>(),
+                                 &rt::type_of<obj_ghost_test>()};
+  for (int round = 0; round < 400; ++round) {
+    for (int k = 0; k < 10; ++k) {
+      rt::Entity* e = pick();
+      if (!e) break;
+      switch (rt::irandom_below(7)) {
+        case 0: w.deactivate(e); break;
+        case 1: w.activate(e); break;
+        case 2: rt::instance_destroy(e); break;
+        case 3: rt::instance_create<obj_ghost_test>(rt::random(3000), rt::random(3000)); break;
+        case 4:
+          // Moved while asleep, then told.
+          e->x = rt::random(3000);
+          e->y = rt::random(3000);
+          w.touch(e);
+          break;
+        case 5:
+          if (e->is(rt::type_of<obj_block_test>()))
+            rt::instance_change<obj_ghost_test>(e, false);
+          else
+            rt::instance_change<obj_small_block_test>(e, false);
+          break;
+        default: w.reclaim(); break;
+      }
+    }
+    for (const rt::TypeInfo* t : kinds) {
+      std::vector<rt::Entity*> want, got, want_asleep, got_asleep;
+      for (rt::Entity* e : live())
+        if (!t || e->is(*t)) (e->active() ? want : want_asleep).push_back(e);
+      w.each(t, [&](rt::Entity& e) { got.push_back(&e); });
+      w.each_asleep(t, [&](rt::Entity& e) { got_asleep.push_back(&e); });
+      ASSERT_EQ(got, want) << round;
+      ASSERT_EQ(got_asleep, want_asleep) << round;
+      ASSERT_EQ(w.count(t), static_cast<int>(want.size())) << round;
+      if (!want.empty()) ASSERT_EQ(w.nth(t, static_cast<int>(want.size()) - 1), want.back());
+    }
+    const double rx = rt::random(2500), ry = rt::random(2500);
+    const rt::Box r{rx, ry, rx + 500, ry + 400};
+    std::vector<rt::Entity*> want, got;
+    for (rt::Entity* e : live())
+      if (!e->active() && meets(e->bbox(), r)) want.push_back(e);
+    w.asleep_meeting(r, got);
+    ASSERT_EQ(got, want) << round;
+    if (round % 5 == 0) {
+      rt::instance_activate_region(r.left, r.top, 500, 400, true);
+      for (rt::Entity* e : want) ASSERT_TRUE(e->active()) << round;
+    }
+  }
 }
 
 }  // namespace
