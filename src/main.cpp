@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
     rt::render::report_fatal(error);
     return 1;
   }
+  rt::start_trace("gl ready");
   rt::input::init();
   audio_start(rt::data_dir());
   rt::install_services();
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
   rt::randomize();
   rt::run_game_setup();
   rt::game_begin();
+  rt::start_trace("game begin");
   using clock = std::chrono::steady_clock;
   const auto period = std::chrono::nanoseconds(1000000000LL / rt::room_speed);
   auto next = clock::now();

@@ -18,6 +18,7 @@
 #include "engine/save_store.hpp"
 #include "engine/shaders.hpp"
 #include "runtime/device.hpp"
+#include "runtime/frame_stats.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/options.hpp"
 #include "runtime/physics/physics.hpp"
@@ -217,7 +218,9 @@ void obj_controller::game_start() {
   global.shadows_texture = -1;
 
   // The shader path's handles, fetched before the first mode refresh.
+  rt::start_trace("controller create");
   shaders_create();
+  rt::start_trace("shaders created");
   if (shader_path()) {
     global.u_txtShadow = rt::render::shader_sampler(shd_shadows, "txtShadow");
     global.u_txtShadow_big_room = rt::render::shader_sampler(shd_shadows_big_room, "txtShadow");
@@ -273,9 +276,12 @@ void obj_controller::game_start() {
   global.player_direction = 90;
   pause_control_timer = 2;
 
+  rt::start_trace("controller set-up");
   load_texture_table();
+  rt::start_trace("texture table");
   fill_challenge_times();
   build_shared_models();
+  rt::start_trace("shared models");
 }
 
 // The last profile's settings, one step after the start.

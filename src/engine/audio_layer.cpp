@@ -5,6 +5,7 @@
 #include "engine/globals.hpp"
 #include "runtime/audio/audio.hpp"
 #include "runtime/data_dir.hpp"
+#include "runtime/frame_stats.hpp"
 #include "runtime/random.hpp"
 
 namespace {
@@ -102,6 +103,7 @@ void audio_load_game_sounds(const std::string& root) {
     const fs::path& path = !fs::exists(want, ec) && fs::exists(other, ec) ? other : want;
     rt::audio::load(a.name, path.string(), a.positional);
   }
+  rt::start_trace("sounds loaded");
 }
 
 void audio_start(const std::string& root) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace rt {
 namespace {
@@ -103,6 +104,16 @@ std::string frame_stats_line() {
                 sorted.size(), percentile(sorted, 50), percentile(sorted, 99), max,
                 std::max(s.first_ms, 0.0));
   return buf;
+}
+
+void start_trace(const char* what) {
+  static const bool on = std::getenv("POBBEL_START_TRACE") != nullptr;
+  if (!on) return;
+  static Clock::time_point last = g_process_start;
+  const Clock::time_point now = Clock::now();
+  std::fprintf(stderr, "start-trace %8.2f %+8.2f %s\n", ms_between(g_process_start, now),
+               ms_between(last, now), what);
+  last = now;
 }
 
 }  // namespace rt

@@ -31,4 +31,9 @@ double frame_stats_first_ms();
 // "frames N median M p99 P max X first F" (milliseconds, two decimals).
 std::string frame_stats_line();
 
+// Development aid: with POBBEL_START_TRACE set, prints to stderr the
+// milliseconds since process start and since the last mark, so start-up
+// and room entry can be split into their phases. Costs a flag test when off.
+void start_trace(const char* what);
+
 }  // namespace rt

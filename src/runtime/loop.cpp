@@ -139,6 +139,7 @@ void apply_setting(Entity& e, const Setting& s, bool trailer) {
 }
 
 void enter_room(int index, bool first) {
+  start_trace("enter room");
   State& s = st();
   World& w = world();
   s.room = index;
@@ -178,6 +179,7 @@ void enter_room(int index, bool first) {
   run_all(&Entity::room_start);
   w.reclaim();
   if (loop_hooks().room_entered) loop_hooks().room_entered(index);
+  start_trace("room entered");
 }
 
 void leave_room() {
@@ -339,6 +341,8 @@ void game_step() {
   if (hooks.physics) hooks.physics();
   w.touch_all();
   run_phase(h_end_step, &Entity::end_step);
+  const bool first_in_room = s.room_steps == 0;
+  if (first_in_room) start_trace("first frame: step");
   if (hooks.begin_frame) hooks.begin_frame();
   run_draw_phase(h_pre_draw, &Entity::pre_draw);
   run_draw_phase(h_draw_begin, &Entity::draw_begin);
@@ -349,7 +353,9 @@ void game_step() {
   run_draw_phase(h_overlay, &Entity::overlay);
   run_draw_phase(h_overlay_end, &Entity::overlay_end);
   w.reclaim();
+  if (first_in_room) start_trace("first frame: drawn");
   if (hooks.end_frame) hooks.end_frame();
+  if (first_in_room) start_trace("first frame: presented");
   frame_stats_frame_end();
   ++s.steps;
   ++s.room_steps;

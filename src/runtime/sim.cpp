@@ -185,13 +185,17 @@ bool sim_start(const SimOptions& o, std::ostream& err, const std::function<void(
     return false;
   }
 
+  start_trace("gl ready");
   frame_stats_enable(o.frame_stats);
   input::reset();
   phys::world().clear();
   install_services();
+  start_trace("services");
   if (o.game_setup) run_game_setup();
   if (after_setup) after_setup();
+  start_trace("game setup");
   game_begin();
+  start_trace("game begin");
   if (o.room >= 0 && room() != o.room) {
     // Start-up takes the game to the room; a game without start-up content
     // (or one that never gets there) is moved by the harness.
