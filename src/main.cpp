@@ -16,6 +16,7 @@
 #include "runtime/loop.hpp"
 #include "runtime/options.hpp"
 #include "runtime/random.hpp"
+#include "runtime/render/image_preload.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/room.hpp"
 #include "runtime/services.hpp"
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
   bool done = false;
   if (const int status = parse_args(argc, argv, done); done) return status;
   if (!find_data()) return 1;
+  // Decoded on worker threads while the window and GL come up.
+  rt::render::preload_images(rt::data_path("assets/textures"));
   // Two games on one save folder would tear each other's profiles.
   if (std::string busy; !rt::files::lock_save_dir(&busy)) {
     rt::render::report_fatal(busy);

@@ -8,6 +8,7 @@
 #include "engine/print_globals.hpp"
 #include "levels/rooms_install.hpp"
 #include "runtime/data_dir.hpp"
+#include "runtime/render/image_preload.hpp"
 #include "runtime/sim.hpp"
 
 int main(int argc, char** argv) {
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
     for (const std::string& e : broken) std::fprintf(stderr, "pobbel-sim: %s\n", e.c_str());
     return 1;
   }
+  // Decoded on worker threads while the game sets up.
+  rt::render::preload_images(rt::data_path("assets/textures"));
   register_global_prints();
   return rt::sim_run(o, std::cout, std::cerr);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "runtime/render/image_preload.hpp"
 #include "runtime/render/renderer_internal.hpp"
 
 namespace rt::render::backend {
@@ -51,17 +52,22 @@ int texture_load(const std::string& path) {
   State& s = S();
   Texture t;
   t.alive = true;
-  int w = 0, h = 0, n = 0;
-  uint8_t* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-  if (!data) {
+  DecodedImage image;
+  if (!take_preloaded_image(path, image)) {
+    int n = 0;
+    if (uint8_t* data = stbi_load(path.c_str(), &image.w, &image.h, &n, 4)) {
+      image.rgba.assign(data, data + static_cast<size_t>(image.w) * image.h * 4);
+      stbi_image_free(data);
+    }
+  }
+  if (image.rgba.empty()) {
     if (s.reported_missing.insert(path).second)
       std::fprintf(stderr, "pobbel: texture %s could not be read; drawn white\n", path.c_str());
     t.white = true;
   } else {
-    t.w = w, t.h = h;
+    t.w = image.w, t.h = image.h;
     t.path = path;
-    t.pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(data);
+    t.pixels = std::move(image.rgba);
     if (gl_active()) upload_texture(t);
   }
   s.textures.push_back(std::move(t));
