@@ -1,6 +1,7 @@
 // The GL device: the window and its context, the GL objects made and let go
 // with it, and the cache of what GL was last told.
 #include "runtime/options.hpp"
+#include "runtime/frame_stats.hpp"
 #include "runtime/render/renderer_internal.hpp"
 
 #include <algorithm>
@@ -342,7 +343,9 @@ bool init(const InitOptions& opt, std::string* error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  start_trace("window");
   s.context = SDL_GL_CreateContext(s.window);
+  start_trace("gl context");
   if (!s.context || epoxy_gl_version() < 33) {
     if (error) *error = "this game needs OpenGL 3.3, which this system does not offer";
     if (s.context) SDL_GL_DeleteContext(s.context);
