@@ -98,8 +98,6 @@ int main(int argc, char** argv) {
   bool done = false;
   if (const int status = parse_args(argc, argv, done); done) return status;
   if (!find_data()) return 1;
-  // Decoded on worker threads while the window and GL come up.
-  rt::render::preload_images(rt::data_path("assets/textures"));
   // Two games on one save folder would tear each other's profiles.
   if (std::string busy; !rt::files::lock_save_dir(&busy)) {
     rt::render::report_fatal(busy);
@@ -120,6 +118,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   rt::start_trace("gl ready");
+  // Decoded on worker threads while the game sets up; not sooner, as
+  // decoding while the GL's libraries load slows both.
+  rt::render::preload_images(rt::data_path("assets/textures"));
   rt::input::init();
   audio_start(rt::data_dir());
   rt::install_services();

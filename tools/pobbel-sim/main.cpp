@@ -8,8 +8,10 @@
 #include "engine/print_globals.hpp"
 #include "levels/rooms_install.hpp"
 #include "runtime/data_dir.hpp"
+#include "runtime/frame_stats.hpp"
 #include "runtime/render/image_preload.hpp"
 #include "runtime/sim.hpp"
+#include "runtime/sim_hooks.hpp"
 
 int main(int argc, char** argv) {
   std::vector<std::string> all(argv + 1, argv + argc), args;
@@ -50,7 +52,11 @@ int main(int argc, char** argv) {
     for (const std::string& e : broken) std::fprintf(stderr, "pobbel-sim: %s\n", e.c_str());
     return 1;
   }
-  // Decoded on worker threads while the game sets up.
+  rt::start_trace("data checked");
+  // Images are decoded on worker threads while the game sets up;
+  // in a drawing run once the GL is up: decoding while the GL's libraries
+  // load slows both.
+  if (o.draw || !o.screenshots.empty()) rt::sim_screenshots_begin(o.width, o.height);
   rt::render::preload_images(rt::data_path("assets/textures"));
   register_global_prints();
   return rt::sim_run(o, std::cout, std::cerr);
