@@ -9,6 +9,7 @@
 
 #include "engine/audio_layer.hpp"
 #include "levels/rooms_install.hpp"
+#include "presentation/hud.hpp"
 #include "runtime/data_dir.hpp"
 #include "runtime/files/files.hpp"
 #include "runtime/frame_stats.hpp"
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
   rt::start_trace("gl ready");
   // Decoded on worker threads while the game sets up; not sooner, as
   // decoding while the GL's libraries load slows both.
+  preload_fonts();
   rt::render::preload_images(rt::data_path("assets/textures"));
   rt::input::init();
   audio_start(rt::data_dir());

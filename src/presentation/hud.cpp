@@ -58,10 +58,16 @@ bool pointer_mode_button() {
   return global.trailer == 0 && global.show_pause_button == 1 && global.pause == 0;
 }
 
-int load_font(int pixel_size) {
+constexpr int kHudSize = 64, kMediumSize = 32;
+
+std::string font_file() {
   const std::string dir = r::font_system_dir();
-  if (dir.empty()) return -1;
-  return r::font_load(dir + "/DejaVuSans-Bold.ttf", pixel_size);
+  return dir.empty() ? "" : dir + "/DejaVuSans-Bold.ttf";
+}
+
+int load_font(int pixel_size) {
+  const std::string file = font_file();
+  return file.empty() ? -1 : r::font_load(file, pixel_size);
 }
 
 void text_at(int font, double x, double y, const std::string& text, r::HAlign align,
@@ -95,12 +101,17 @@ void icon(int mod, int tex, double x, double y, double scale, double turn) {
 }  // namespace
 
 int fnt_hud() {
-  static int f = load_font(64);
+  static int f = load_font(kHudSize);
   return f;
 }
 int fnt_medium() {
-  static int f = load_font(32);
+  static int f = load_font(kMediumSize);
   return f;
+}
+void preload_fonts() {
+  const std::string file = font_file();
+  if (file.empty()) return;
+  for (int size : {kHudSize, kMediumSize}) r::font_preload(file, size);
 }
 
 double interpolate(double a, double b, double t) {

@@ -73,3 +73,6 @@ void scr_draw_black_back_end();
 // The HUD's fonts (loaded on first use; -1 when the font file is missing).
 int fnt_hud();
 int fnt_medium();
+// Starts rasterising both on worker threads, so that their first use only
+// copies them.
+void preload_fonts();

@@ -60,6 +60,32 @@ TEST(Text, SpanishLettersHaveTheirOwnGlyphs) {
   }
 }
 
+TEST(Text, AFontLoadedAgainOrAheadMeasuresTheSameAndLivesOnItsOwn) {
+  const std::string path = rr::font_system_dir() + "/DejaVuSans.ttf";
+  rr::font_preload(path, 33);
+  const int ahead = rr::font_load(path, 33);
+  const int again = rr::font_load(path, 33);
+  const int other = rr::font_load(path, 34);
+  ASSERT_GE(ahead, 0);
+  ASSERT_GE(again, 0);
+  EXPECT_NE(ahead, again);
+  EXPECT_EQ(rr::text_width(ahead, "Pobbel ¡sí!"), rr::text_width(again, "Pobbel ¡sí!"));
+  EXPECT_EQ(rr::font_line_height(ahead), rr::font_line_height(again));
+  EXPECT_GT(rr::text_width(other, "Pobbel"), rr::text_width(ahead, "Pobbel"));
+  rr::font_free(ahead);
+  EXPECT_FALSE(rr::font_exists(ahead));
+  ASSERT_TRUE(rr::font_exists(again));
+  EXPECT_GT(rr::text_width(again, "Pobbel"), 0);
+  rr::font_free(again);
+  rr::font_free(other);
+}
+
+TEST(Text, AFontMissingAheadIsStillMissingWhenLoaded) {
+  rr::font_preload("no/such/ahead.ttf", 12);
+  EXPECT_EQ(rr::font_load("no/such/ahead.ttf", 12), -1);
+  EXPECT_EQ(rr::font_load("no/such/ahead.ttf", 12), -1);
+}
+
 TEST(Text, MissingFontIsMeasuredEmptyAndStillRecorded) {
   int f = rr::font_load("no/such/font.ttf", 12);
   EXPECT_EQ(f, -1);

@@ -7,6 +7,7 @@
 
 #include "engine/print_globals.hpp"
 #include "levels/rooms_install.hpp"
+#include "presentation/hud.hpp"
 #include "runtime/data_dir.hpp"
 #include "runtime/frame_stats.hpp"
 #include "runtime/render/image_preload.hpp"
@@ -53,10 +54,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   rt::start_trace("data checked");
-  // Images are decoded on worker threads while the game sets up;
+  // Images and fonts are decoded on worker threads while the game sets up;
   // in a drawing run once the GL is up: decoding while the GL's libraries
   // load slows both.
   if (o.draw || !o.screenshots.empty()) rt::sim_screenshots_begin(o.width, o.height);
+  preload_fonts();
   rt::render::preload_images(rt::data_path("assets/textures"));
   register_global_prints();
   return rt::sim_run(o, std::cout, std::cerr);

@@ -6,7 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -203,17 +207,12 @@ std::vector<unsigned char> read_file(const std::string& path) {
                                     std::istreambuf_iterator<char>());
 }
 
-}  // namespace
-
-int font_load(const std::string& path, int pixel_size) {
-  static std::set<std::string> reported;
+// A font read and baked, or nothing when the file is unusable. Touches no
+// shared state, so it may run on a worker.
+std::optional<Font> make_font(const std::string& path, int pixel_size) {
   std::vector<unsigned char> data = read_file(path);
   stbtt_fontinfo info;
-  if (data.empty() || pixel_size <= 0 || !stbtt_InitFont(&info, data.data(), 0)) {
-    if (reported.insert(path).second)
-      std::fprintf(stderr, "pobbel: font %s could not be read\n", path.c_str());
-    return -1;
-  }
+  if (data.empty() || pixel_size <= 0 || !stbtt_InitFont(&info, data.data(), 0)) return {};
   Font f;
   f.alive = true;
   size_t slash = path.find_last_of('/');
@@ -226,7 +225,50 @@ int font_load(const std::string& path, int pixel_size) {
   float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixel_size));
   f.ascent = asc * scale;
   f.line_height = std::round((asc - desc + gap) * scale);
-  fonts().push_back(std::move(f));
+  return f;
+}
+
+// Fonts baking on workers, each taken by the first font_load of its file
+// and size. Baking a large size takes tens of milliseconds.
+struct Ahead {
+  std::mutex m;
+  std::map<std::pair<std::string, int>, std::future<std::optional<Font>>> baking;
+};
+
+Ahead& ahead() {
+  static Ahead a;
+  return a;
+}
+
+}  // namespace
+
+void font_preload(const std::string& path, int pixel_size) {
+  if (pixel_size <= 0) return;
+  Ahead& a = ahead();
+  std::lock_guard lock(a.m);
+  auto [it, added] = a.baking.try_emplace({path, pixel_size});
+  if (added) it->second = std::async(std::launch::async, make_font, path, pixel_size);
+}
+
+int font_load(const std::string& path, int pixel_size) {
+  static std::set<std::string> reported;
+  std::optional<Font> f;
+  std::future<std::optional<Font>> baked;
+  {
+    Ahead& a = ahead();
+    std::lock_guard lock(a.m);
+    if (auto it = a.baking.find({path, pixel_size}); it != a.baking.end()) {
+      baked = std::move(it->second);
+      a.baking.erase(it);
+    }
+  }
+  f = baked.valid() ? baked.get() : make_font(path, pixel_size);
+  if (!f) {
+    if (reported.insert(path).second)
+      std::fprintf(stderr, "pobbel: font %s could not be read\n", path.c_str());
+    return -1;
+  }
+  fonts().push_back(std::move(*f));
   return static_cast<int>(fonts().size()) - 1;
 }
 

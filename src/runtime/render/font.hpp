@@ -14,6 +14,9 @@ namespace rt::render {
 // reported once and gives -1; text in font -1 is measured as empty and
 // drawn as nothing (but still recorded).
 int font_load(const std::string& path, int pixel_size);
+// Rasterises a file at a size on a worker thread; the first font_load of
+// that file and size takes the result instead of baking it.
+void font_preload(const std::string& path, int pixel_size);
 // Frees the font and its atlas; the handle is not used again.
 void font_free(int font);
 bool font_exists(int font);
