@@ -92,11 +92,16 @@ Voice* voice(Instance i) {
   return nullptr;
 }
 
+// In one read: the music is megabytes, and byte by byte that shows in the
+// start-up.
 bool read_file(const std::string& path, std::vector<uint8_t>& out) {
-  std::ifstream f(path, std::ios::binary);
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
   if (!f) return false;
-  out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  return true;
+  const std::streamoff size = f.tellg();
+  if (size < 0) return false;
+  out.resize(static_cast<size_t>(size));
+  f.seekg(0);
+  return static_cast<bool>(f.read(reinterpret_cast<char*>(out.data()), size)) || size == 0;
 }
 
 bool ends_with(const std::string& s, const char* tail) {
