@@ -399,6 +399,9 @@ TEST(AssetsFiles, ShadowCastersHaveOriginsInsideThemAndHardAlpha) {
       }
       EXPECT_EQ(soft, 0) << name;
       EXPECT_GT(solid, 0) << name;
+      // Sides of a power of two: the map paints them all through one GL set-up.
+      EXPECT_EQ(im.w & (im.w - 1), 0) << name;
+      EXPECT_EQ(im.h & (im.h - 1), 0) << name;
     }
   }
   EXPECT_EQ(count, 12);

@@ -24,6 +24,16 @@ void harden(Image& im) {
     }
 }
 
+int power_of_two(int n) {
+  int p = 1;
+  while (p < n) p *= 2;
+  return p;
+}
+
+// Each is drawn on a transparent sheet with power-of-two sides, the caster
+// at the top left: a software GL builds one shader set-up for textures of
+// such sizes and one more for each other kind, and the map paints them all
+// in the same frame. The shadow drawn is the same, as the padding is clear.
 bool reg(const char* name, const char* purpose, int w, int h, int ox, int oy,
          std::function<void(Image&)> draw) {
   register_origin({name, ox, oy});
@@ -32,7 +42,10 @@ bool reg(const char* name, const char* purpose, int w, int h, int ox, int oy,
          Image im(w, h);
          draw(im);
          harden(im);
-         return save(im, p);
+         Image sheet(power_of_two(w), power_of_two(h));
+         for (int y = 0; y < h; ++y)
+           for (int x = 0; x < w; ++x) sheet.set(x, y, im.get(x, y));
+         return save(sheet, p);
        }});
 }
 
