@@ -90,6 +90,7 @@ const char* sound_name(int index) {
 
 void audio_load_game_sounds(const std::string& root) {
   namespace fs = std::filesystem;
+  std::vector<rt::audio::SoundFile> files;
   for (int i = 0; i < sound_asset_count; ++i) {
     const SoundAsset& a = kSounds[i];
     fs::path ogg = fs::path(root) / "assets" / "music" / (std::string(a.name) + ".ogg");
@@ -101,8 +102,9 @@ void audio_load_game_sounds(const std::string& root) {
     const fs::path& other = a.music ? wav : ogg;
     std::error_code ec;
     const fs::path& path = !fs::exists(want, ec) && fs::exists(other, ec) ? other : want;
-    rt::audio::load(a.name, path.string(), a.positional);
+    files.push_back({a.name, path.string(), a.positional});
   }
+  rt::audio::load_all(files);
   rt::start_trace("sounds loaded");
 }
 

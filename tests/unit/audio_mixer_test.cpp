@@ -255,6 +255,42 @@ TEST_F(Mixer, MissingAndBrokenFilesPlaySilence) {
   EXPECT_EQ(gain(cut), 0);
 }
 
+TEST_F(Mixer, AListLoadedAtOnceGivesWhatLoadingOneByOneGives) {
+  write_wav(dir / "long.wav", 2, 0.75);
+  const Sound before = load("list_before", (dir / "tone.wav").string(), false);
+  const std::string ogg = std::string(POBBEL_TEST_DATA) + "/data/audio/tone_stereo.ogg";
+  const Sound alone = load("list_ogg_alone", ogg, false);
+  const int count = sound_count();
+  testing::internal::CaptureStderr();
+  load_all({{"list_tone", (dir / "tone.wav").string(), false},
+            {"list_missing", (dir / "missing.wav").string(), false},
+            {"list_music", ogg, false},
+            {"list_before", "elsewhere.wav", false},  // loaded already
+            {"list_tone", "elsewhere.wav", true},     // named twice: the first counts
+            {"list_long", (dir / "long.wav").string(), true}});
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("missing.wav"), std::string::npos) << said;
+  EXPECT_EQ(said.find("elsewhere"), std::string::npos) << said;
+  EXPECT_EQ(sound_count(), count + 4);
+  EXPECT_EQ(find("list_before"), before);
+  // In the list's order, as one by one.
+  EXPECT_EQ(find("list_tone"), count);
+  EXPECT_EQ(find("list_missing"), count + 1);
+  EXPECT_EQ(find("list_music"), count + 2);
+  EXPECT_EQ(find("list_long"), count + 3);
+  EXPECT_TRUE(sound_ok(count));
+  EXPECT_FALSE(sound_ok(count + 1));
+  EXPECT_TRUE(sound_ok(count + 2));
+  EXPECT_TRUE(sound_ok(count + 3));
+  EXPECT_NEAR(sound_seconds(count), 1.0, 1e-6);
+  EXPECT_EQ(sound_seconds(count + 2), sound_seconds(alone));
+  EXPECT_NEAR(sound_seconds(count + 3), 0.75, 1e-6);
+  // The positional one was made mono, so OpenAL places it: it plays.
+  play(count + 3, 1, true);
+  EXPECT_GT(listen().both(), 100);
+  stop(count + 3);
+}
+
 TEST(MixerSilent, WithoutADeviceTimeStillPasses) {
   shutdown();
   testsupport::TempDir tmp("pobbel-audio-silent");

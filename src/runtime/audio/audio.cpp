@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "runtime/audio/decode.hpp"
@@ -366,33 +368,84 @@ bool has_device() {
   return live();
 }
 
-Sound load(const std::string& name, const std::string& path, bool positional) {
-  Mixer& m = M();
-  if (Sound s = find(name); s >= 0) return s;
+namespace {
+
+// A sound read and decoded, not yet given to OpenAL.
+struct Read {
   Asset a;
-  a.name = name;
-  a.path = path;
-  a.positional = positional;
-  std::vector<uint8_t> bytes;
+  Pcm pcm;
   std::string error;
-  if (!read_file(path, bytes)) {
-    error = "missing";
-  } else if (ends_with(path, ".ogg")) {
+};
+
+// Touches no shared state, so several files can be read at once.
+Read read_sound(const SoundFile& f) {
+  Read r;
+  Asset& a = r.a;
+  a.name = f.name;
+  a.path = f.path;
+  a.positional = f.positional;
+  std::vector<uint8_t> bytes;
+  if (!read_file(f.path, bytes)) {
+    r.error = "missing";
+  } else if (ends_with(f.path, ".ogg")) {
     VorbisStream probe;
-    if (probe.open(bytes.data(), bytes.size(), error)) {
+    if (probe.open(bytes.data(), bytes.size(), r.error)) {
       a.ok = true;
       a.streamed = true;
       a.seconds = probe.seconds();
       a.bytes = std::move(bytes);
     }
-  } else {
-    a.ok = load_wav(a, bytes, error);
+  } else if (decode_wav(bytes.data(), bytes.size(), r.pcm, r.error)) {
+    if (a.positional) to_mono(r.pcm);
+    a.ok = true;
+    a.seconds = r.pcm.rate ? static_cast<double>(r.pcm.frames()) / r.pcm.rate : 0;
+  }
+  return r;
+}
+
+Sound add_sound(Read&& r) {
+  Mixer& m = M();
+  Asset& a = r.a;
+  if (a.ok && !a.streamed && live() && !r.pcm.samples.empty()) {
+    alGenBuffers(1, &a.buffer);
+    upload(a.buffer, r.pcm.samples.data(), static_cast<int>(r.pcm.frames()), r.pcm.channels,
+           r.pcm.rate);
   }
   if (!a.ok)
-    std::fprintf(stderr, "audio: %s (%s): %s; it plays silence\n", name.c_str(), path.c_str(),
-                 error.c_str());
+    std::fprintf(stderr, "audio: %s (%s): %s; it plays silence\n", a.name.c_str(),
+                 a.path.c_str(), r.error.c_str());
   m.assets.push_back(std::move(a));
   return static_cast<Sound>(m.assets.size() - 1);
+}
+
+}  // namespace
+
+Sound load(const std::string& name, const std::string& path, bool positional) {
+  if (Sound s = find(name); s >= 0) return s;
+  return add_sound(read_sound({name, path, positional}));
+}
+
+void load_all(const std::vector<SoundFile>& files) {
+  std::vector<const SoundFile*> todo;
+  for (const SoundFile& f : files) {
+    bool seen = find(f.name) >= 0;
+    for (const SoundFile* t : todo) seen = seen || t->name == f.name;
+    if (!seen) todo.push_back(&f);
+  }
+  // A few workers read and decode; the sounds are then added in the list's
+  // order, so their handles are what loading them one by one would give.
+  std::vector<Read> done(todo.size());
+  const std::size_t workers =
+      std::min<std::size_t>({std::max(2u, std::thread::hardware_concurrency()) - 1, 4, todo.size()});
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next++) < todo.size();) done[i] = read_sound(*todo[i]);
+  };
+  std::vector<std::thread> threads;
+  for (std::size_t k = 1; k < workers; ++k) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  for (Read& r : done) add_sound(std::move(r));
 }
 
 Sound find(const std::string& name) {

@@ -19,6 +19,7 @@
 // reported once and plays silence of no length (or loops silence).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rt::audio {
 
@@ -40,6 +41,13 @@ bool has_device();
 // are made mono so OpenAL can place them. Loading the same name again
 // returns the sound already loaded.
 Sound load(const std::string& name, const std::string& path, bool positional);
+struct SoundFile {
+  std::string name, path;
+  bool positional = false;
+};
+// Loads each as load() would, in the list's order, reading and decoding the
+// files on a few threads at once.
+void load_all(const std::vector<SoundFile>& files);
 Sound find(const std::string& name);
 int sound_count();
 // Bytes the loaded sounds hold: decoded samples in OpenAL's buffers and the
