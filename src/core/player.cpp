@@ -36,16 +36,19 @@ RT_TYPE(obj_player, rt::Entity,
                    rt::shown_field("radioP", &obj_player::radioP)}});
 
 namespace {
-rt::phys::World& phys() {
-  return rt::phys::world();
-}
-bool has_body(const obj_player& p) {
-  return p.body >= 0 && phys().exists(p.body);
-}
+using rt::phys::has_body;
 }  // namespace
 
 obj_player* player() {
   return rt::instance_find<obj_player>(0);
+}
+
+bool dog_position(double& x, double& y) {
+  obj_player* p = player();
+  if (!p) return false;
+  x = p->phy_x();
+  y = p->phy_y();
+  return true;
 }
 
 std::function<bool()>& dog_receive_shadows_hook() {
@@ -54,38 +57,38 @@ std::function<bool()>& dog_receive_shadows_hook() {
 }
 
 double obj_player::phy_x() const {
-  return has_body(*this) ? phys().x(body) : x;
+  return has_body(*this) ? rt::phys::world().x(body) : x;
 }
 double obj_player::phy_y() const {
-  return has_body(*this) ? phys().y(body) : y;
+  return has_body(*this) ? rt::phys::world().y(body) : y;
 }
 double obj_player::phy_vx() const {
-  return has_body(*this) ? phys().vx(body) : 0;
+  return has_body(*this) ? rt::phys::world().vx(body) : 0;
 }
 double obj_player::phy_vy() const {
-  return has_body(*this) ? phys().vy(body) : 0;
+  return has_body(*this) ? rt::phys::world().vy(body) : 0;
 }
 double obj_player::phy_speed() const {
-  return has_body(*this) ? phys().speed(body) : 0;
+  return has_body(*this) ? rt::phys::world().speed(body) : 0;
 }
 void obj_player::set_phy_position(double px, double py) {
-  if (has_body(*this)) phys().set_position(body, px, py);
+  if (has_body(*this)) rt::phys::world().set_position(body, px, py);
   x = px;
   y = py;
   rt::world().touch(this);
 }
 void obj_player::set_phy_velocity(double vx, double vy) {
-  if (has_body(*this)) phys().set_velocity(body, vx, vy);
+  if (has_body(*this)) rt::phys::world().set_velocity(body, vx, vy);
 }
 void obj_player::set_phy_damping(double c) {
-  if (has_body(*this)) phys().set_linear_damping(body, c);
+  if (has_body(*this)) rt::phys::world().set_linear_damping(body, c);
 }
 void obj_player::apply_impulse(double ix, double iy) {
-  if (has_body(*this)) phys().apply_impulse(body, phy_x(), phy_y(), ix, iy);
+  if (has_body(*this)) rt::phys::world().apply_impulse(body, phy_x(), phy_y(), ix, iy);
 }
 void obj_player::sync_from_body() {
   if (!has_body(*this)) return;
-  double bx = phys().x(body), by = phys().y(body);
+  double bx = rt::phys::world().x(body), by = rt::phys::world().y(body);
   if (bx != x || by != y) {
     x = bx;
     y = by;
@@ -96,7 +99,7 @@ void obj_player::sync_from_body() {
 void obj_player::create() {
   // The runtime gives placed instances their type's body; made any other way
   // the dog makes its own.
-  if (body < 0) body = phys().create(kDogBody, x, y);
+  if (body < 0) body = rt::phys::world().create(kDogBody, x, y);
   // A language change restarts the room with the dog's place kept; a pending
   // restart detour leaves the stored place for the room that follows.
   if (global.new_room == new_room_none && global.old_player_x != -1 && global.old_player_y != -1) {

@@ -51,6 +51,9 @@ struct obj_player : rt::Entity {
 
 // The dog of the room, or nullptr when there is none (or it is gone).
 obj_player* player();
+// The dog's physics position (its instance position when it has no body);
+// false when the room has no dog.
+bool dog_position(double& x, double& y);
 
 // Ground effects, the first stage of the dog's step; vases break before them.
 void scr_player_breakables(obj_player& p);

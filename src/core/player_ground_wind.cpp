@@ -116,7 +116,7 @@ void scr_player_wind(obj_player& p) {
   const rt::OrientedBox me = p.shape_at(p.phy_x(), p.phy_y());
   if (!rt::world().any_overlap_shape(me, &rt::type_of<obj_wind>(), &p)) return;
   const obj_wind* w = rt::instance_nearest<obj_wind>(p.phy_x(), p.phy_y());
-  if (!w || p.body < 0 || !rt::phys::world().exists(p.body)) return;
+  if (!w || !rt::phys::has_body(p)) return;
   const double wx = w->vel_x(), wy = w->vel_y();
   rt::phys::world().apply_force(p.body, p.phy_x(), p.phy_y(), wx / 4, wy / 4);
   // A fresh or full puff also carries the dog downwind, whatever its steering.

@@ -86,7 +86,7 @@ void scr_toggle_wall_phy_active(double active) {
     const rt::TypeInfo* t = dog_type_named(name);
     if (!t) continue;
     rt::world().each(t, [on](rt::Entity& e) {
-      if (e.body >= 0 && rt::phys::world().exists(e.body)) rt::phys::world().set_active(e.body, on);
+      if (rt::phys::has_body(e)) rt::phys::world().set_active(e.body, on);
     });
   }
 }

@@ -17,7 +17,7 @@ double sign(double v) {
 }  // namespace
 
 void scr_player_whirlpools(obj_player& p) {
-  if (p.body < 0 || !rt::phys::world().exists(p.body)) return;
+  if (!rt::phys::has_body(p)) return;
   const double px = p.phy_x(), py = p.phy_y();
   rt::with<obj_whirlpool>([&](obj_whirlpool& w) {
     if (rt::distance_to_object(p, w) >= whirlpool_pull_reach) return;

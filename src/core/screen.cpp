@@ -17,6 +17,7 @@
 #include "runtime/platform.hpp"
 #include "runtime/render/font.hpp"
 #include "runtime/render/renderer.hpp"
+#include "runtime/render/shapes.hpp"
 #include "runtime/room.hpp"
 #include "runtime/world.hpp"
 
@@ -138,17 +139,7 @@ void obj_controller::overlay_begin() {
   rt::render::set_projection_ortho(0, 0, global.width, global.height, 0);
   const int world = rt::render::world_image_texture();
   if (application_surface && world >= 0) {
-    const float w = static_cast<float>(global.width), h = static_cast<float>(global.height);
-    rt::render::Vertex v[4];
-    const float xs[4] = {0, w, w, 0}, ys[4] = {0, 0, h, h}, us[4] = {0, 1, 1, 0},
-                vs[4] = {0, 0, 1, 1};
-    for (int i = 0; i < 4; ++i) {
-      v[i].x = xs[i];
-      v[i].y = ys[i];
-      v[i].u = us[i];
-      v[i].v = vs[i];
-    }
-    rt::render::draw_vertices(6, v, 4, world);
+    rt::render::image_draw_stretched(world, 0, 0, global.width, global.height, {0xFFFFFF, 1});
   }
 }
 
@@ -185,17 +176,8 @@ void obj_controller::overlay_end() {
       const double s = global.s;
       const double px = device_mouse_x_to_gui_2(0), py = device_mouse_y_to_gui_2(0);
       scr_allow_alpha(1);
-      rt::render::Vertex v[4];
-      const double x1 = px - 3 * s, y1 = py - 1.5 * s, x2 = x1 + 42 * s, y2 = y1 + 48 * s;
-      const double xs[4] = {x1, x2, x2, x1}, ys[4] = {y1, y1, y2, y2};
-      const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
-      for (int i = 0; i < 4; ++i) {
-        v[i].x = static_cast<float>(xs[i]);
-        v[i].y = static_cast<float>(ys[i]);
-        v[i].u = us[i];
-        v[i].v = vs[i];
-      }
-      rt::render::draw_vertices(6, v, 4, bck_cursor_texture());
+      rt::render::image_draw_stretched(bck_cursor_texture(), px - 3 * s, py - 1.5 * s, 42 * s,
+                                       48 * s, {0xFFFFFF, 1});
       scr_allow_alpha(0);
     }
   } else if (global.show_pause_button != old_show_cursor) {

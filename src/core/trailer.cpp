@@ -10,6 +10,7 @@
 #include "engine/input_layer.hpp"
 #include "engine/model.hpp"
 #include "engine/render_state.hpp"
+#include "presentation/plates.hpp"
 #include "runtime/paths.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/room.hpp"
@@ -179,18 +180,7 @@ void scr_trailer_draw_fade(const obj_controller& c) {
   scr_allow_alpha(1);
   r::set_draw_alpha(c.trailer_fade_alpha);
   r::set_draw_colour(0);
-  const float x1 = -2, y1 = -2;
-  const float x2 = static_cast<float>(global.width + 2), y2 = static_cast<float>(global.height + 2);
-  const uint8_t a = static_cast<uint8_t>(std::clamp(c.trailer_fade_alpha, 0.0, 1.0) * 255 + 0.5);
-  r::Vertex v[6];
-  const float xs[6] = {x1, x2, x2, x1, x1, x2}, ys[6] = {y1, y2, y1, y1, y2, y2};
-  for (int i = 0; i < 6; ++i) {
-    v[i].x = xs[i];
-    v[i].y = ys[i];
-    v[i].r = v[i].g = v[i].b = 0;
-    v[i].a = a;
-  }
-  r::draw_vertices(prim_triangle_list, v, 6, -1);
+  draw_filled_rect(-2, -2, global.width + 2, global.height + 2);
   r::set_draw_colour(0xFFFFFF);
   r::set_draw_alpha(1);
   scr_allow_alpha(0);

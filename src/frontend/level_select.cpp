@@ -101,7 +101,7 @@ void obj_level_select::room_start() {
 
   if (obj_player* p = rt::instance_find<obj_player>(0)) {
     double px, py;
-    menu_dog_position(px, py);
+    dog_position(px, py);
     const Point2 placed{px, py};
     if (global.tutorial_done == 0) {
       p->x -= level_select_untutored_shift;

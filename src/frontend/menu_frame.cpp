@@ -10,7 +10,6 @@
 #include "engine/model_scripts.hpp"
 #include "engine/render_state.hpp"
 #include "presentation/hud.hpp"
-#include "runtime/physics/physics.hpp"
 #include "runtime/render/font.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/world.hpp"
@@ -36,18 +35,6 @@ void RoomModels::free_all() {
   handles_.clear();
 }
 
-bool menu_dog_position(double& px, double& py) {
-  obj_player* p = rt::instance_find<obj_player>(0);
-  if (!p) return false;
-  px = p->x;
-  py = p->y;
-  if (p->body >= 0 && rt::phys::world().exists(p->body)) {
-    px = rt::phys::world().x(p->body);
-    py = rt::phys::world().y(p->body);
-  }
-  return true;
-}
-
 void obj_menu_controller::build_floor(double repeats) {
   const double R = repeats;
   mod_room_floor = d3d_model_create_2();
@@ -63,7 +50,7 @@ void obj_menu_controller::build_floor(double repeats) {
 
 void obj_menu_controller::follow_dog(double grid, bool toward_zero) {
   double px, py;
-  if (!menu_dog_position(px, py)) return;
+  if (!dog_position(px, py)) return;
   if (toward_zero) {
     floored_player_x = std::trunc(px / grid) * grid;
     floored_player_y = std::trunc(py / grid) * grid;

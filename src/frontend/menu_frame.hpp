@@ -36,10 +36,6 @@ struct obj_menu_controller : obj_par_contr {
   void free_models();
 };
 
-// The dog's physics position (its x, y when it has no body); false when
-// there is no dog.
-bool menu_dog_position(double& px, double& py);
-
 // A background image by name ("bck_wall_city"), loaded once per run.
 texture background_texture(const char* name);
 

@@ -109,7 +109,7 @@ void save_transfer(obj_player& p, bool exporting) {
   constexpr double park_x = 872, park_y = 624;
   p.x = park_x;
   p.y = park_y;
-  if (p.body >= 0 && rt::phys::world().exists(p.body)) {
+  if (rt::phys::has_body(p)) {
     rt::phys::world().set_position(p.body, park_x, park_y);
     rt::phys::world().set_velocity(p.body, 0, 0);
   }

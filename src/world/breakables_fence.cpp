@@ -107,7 +107,7 @@ void obj_fence_post::alarm_0() {
 void obj_fence_post::step() {
   if (global.pause == 1) return;
   obj_player* dog = player();
-  const bool dog_body = dog && dog->body >= 0 && rt::phys::world().exists(dog->body);
+  const bool dog_body = dog && has_body(*dog);
   if (has_body(*this)) {
     const double d =
         dog_body ? rt::point_distance(rt::phys::world().x(body), rt::phys::world().y(body), dog->phy_x(), dog->phy_y())

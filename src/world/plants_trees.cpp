@@ -85,7 +85,7 @@ void TreeBase::room_start() {
 
 bool TreeBase::tree_touch() {
   obj_player* dog = player();
-  if (body < 0 || !dog || dog->body < 0 || !rt::phys::world().exists(dog->body)) {
+  if (body < 0 || !dog || !rt::phys::has_body(*dog)) {
     if (body >= 0) rt::phys::world().set_active(body, false);
     return false;
   }

@@ -1,5 +1,6 @@
 #include "world/walls.hpp"
 
+#include "core/player.hpp"
 #include "engine/globals.hpp"
 #include "engine/quads.hpp"
 #include "engine/render_state.hpp"

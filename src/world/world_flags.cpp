@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "core/player.hpp"
 #include "runtime/data_dir.hpp"
-#include "runtime/physics/physics.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/world.hpp"
 
@@ -22,12 +20,4 @@ void world_load_images() {
   load(w.bck_wall, "bck_wall");
   load(w.bck_wall_city, "bck_wall_city");
   load(w.bck_hole_2, "bck_hole_2");
-}
-
-bool dog_position(double& x, double& y) {
-  obj_player* p = rt::instance_find<obj_player>(0);
-  if (!p) return false;
-  x = p->phy_x();
-  y = p->phy_y();
-  return true;
 }

@@ -17,7 +17,3 @@ WorldFlags& world_flags();
 // Where background images are read from (the repository root by default).
 // Loads the three world images above if they are not loaded yet.
 void world_load_images();
-
-// The dog's physics position (its instance position when it has no body);
-// false when the room has no dog.
-bool dog_position(double& x, double& y);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/player.hpp"
 #include "engine/audio_layer.hpp"
 #include "engine/globals.hpp"
 #include "engine/model_scripts.hpp"

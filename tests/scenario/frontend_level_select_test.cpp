@@ -113,7 +113,7 @@ class LevelSelect : public ::testing::Test {
   }
   Point2 dog_at() {
     double x = 0, y = 0;
-    menu_dog_position(x, y);
+    dog_position(x, y);
     return {x, y};
   }
   // Runs the dog towards (x, y) at a steady pace through the real steps, as
@@ -327,7 +327,7 @@ TEST_F(LevelSelect, EntrancesByLastWorld) {
     global.last_world = c.last_world;
     enter();
     double x, y;
-    ASSERT_TRUE(menu_dog_position(x, y));
+    ASSERT_TRUE(dog_position(x, y));
     EXPECT_NEAR(x, c.x, 1e-3);
     EXPECT_NEAR(y, c.y, 1e-3);
   }

@@ -242,7 +242,7 @@ TEST_F(ProfileRooms, VolumeGroupAndSaveTransfer) {
   obj_button* out = make(600, "Export", 0, -1);
   step_dog_at(out->x, out->y);
   double x, y;
-  ASSERT_TRUE(menu_dog_position(x, y));
+  ASSERT_TRUE(dog_position(x, y));
   EXPECT_NEAR(x, 872, 1e-3);
   EXPECT_NEAR(y, 624, 1e-3);
   EXPECT_EQ(dog_->dont_move_timer, 7);
