@@ -1,6 +1,7 @@
 #include "core/start_tables.hpp"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/globals.hpp"
@@ -43,6 +44,16 @@ void run_script(const char* name) {
 
 std::string game_asset_root() {
   return rt::data_dir();
+}
+
+int background_texture(std::string_view name) {
+  static std::vector<std::pair<std::string, int>> loaded;
+  for (auto& [n, t] : loaded)
+    if (n == name && rt::render::texture_exists(t)) return t;
+  const int t = rt::render::texture_load(game_asset_root() + "/assets/textures/" +
+                                         std::string(name) + ".png");
+  loaded.emplace_back(name, t);
+  return t;
 }
 
 int bck_cursor_texture() {

@@ -1,6 +1,7 @@
 #include "frontend/level_select.hpp"
 
 #include "core/player.hpp"
+#include "core/start_tables.hpp"
 #include "engine/globals.hpp"
 #include "engine/render_state.hpp"
 #include "frontend/level_select_data.hpp"

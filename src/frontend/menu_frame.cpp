@@ -74,15 +74,6 @@ void obj_menu_controller::free_models() {
   mod_room_floor = -1;
 }
 
-texture background_texture(const char* name) {
-  static std::vector<std::pair<std::string, texture>> loaded;
-  for (auto& [n, t] : loaded)
-    if (n == name && r::texture_exists(t)) return t;
-  const texture t = r::texture_load(game_asset_root() + "/assets/textures/" + name + ".png");
-  loaded.emplace_back(name, t);
-  return t;
-}
-
 void menu_sign_layer(double x, double y, double z, double scale) {
   r::transform_identity();
   r::transform_add_scaling(scale, scale, scale);

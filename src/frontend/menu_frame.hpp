@@ -36,8 +36,6 @@ struct obj_menu_controller : obj_par_contr {
   void free_models();
 };
 
-// A background image by name ("bck_wall_city"), loaded once per run.
-texture background_texture(const char* name);
 
 // The flat signs of the menu rooms: a layer that scales by `scale` and
 // then moves to (x, y, z); a plate in it; white text centred on x, its top at y.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/controller.hpp"
+#include "core/start_tables.hpp"
 #include "engine/globals.hpp"
 #include "engine/render_state.hpp"
 #include "frontend/intro.hpp"

@@ -1,6 +1,7 @@
 #include "frontend/profile_rooms.hpp"
 
 #include "core/controller.hpp"
+#include "core/start_tables.hpp"
 #include "engine/android_extension.hpp"
 #include "engine/audio_layer.hpp"
 #include "engine/globals.hpp"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/controller.hpp"
+#include "core/start_tables.hpp"
 #include "engine/globals.hpp"
 #include "engine/input_layer.hpp"
 #include "engine/render_state.hpp"

@@ -66,16 +66,6 @@ void hud_trailer_step(obj_hud& self) {
 
 namespace {
 
-// The trailer's images, loaded on first use (-1 when the file is missing).
-int trailer_image(const std::string& name) {
-  static std::vector<std::pair<std::string, int>> loaded;
-  for (auto& [n, t] : loaded)
-    if (n == name && r::texture_exists(t)) return t;
-  const int t = r::texture_load(game_asset_root() + "/assets/textures/" + name + ".png");
-  loaded.emplace_back(name, t);
-  return t;
-}
-
 // The closing room: the title over its banner, then the maker's logo and
 // the credit line.
 void draw_trailer_logos(obj_hud& self) {
@@ -86,12 +76,12 @@ void draw_trailer_logos(obj_hud& self) {
   const double lx = (w - side) / 2;
   if (title) {
     const double bw = 1.5 * 0.333 * side, bh = 1.5 * 0.111 * side;
-    draw_image_rect(trailer_image("bck_trailer_banner"), (w - bw) / 2, (h - side) / 2 + 0.94 * side,
+    draw_image_rect(background_texture("bck_trailer_banner"), (w - bw) / 2, (h - side) / 2 + 0.94 * side,
                     bw, bh);
-    draw_image_rect(trailer_image("bck_title"), lx, (h - side) / 2 - 0.111 * side, side, side);
+    draw_image_rect(background_texture("bck_title"), lx, (h - side) / 2 - 0.111 * side, side, side);
   } else {
     const double top = (h - side) / 2 - (w >= h ? 50 * s : 0);
-    draw_image_rect(trailer_image("bck_company"), lx, top, side, side);
+    draw_image_rect(background_texture("bck_company"), lx, top, side, side);
     r::TextStyle st;
     st.halign = r::HAlign::centre;
     st.valign = r::VAlign::bottom;
@@ -117,7 +107,7 @@ void draw_trailer_captions(const obj_hud& self) {
       if (step <= 1) continue;
       alpha = std::min(step - 1, 1.0);
     }
-    const int tex = trailer_image(base + std::to_string(f));
+    const int tex = background_texture(base + std::to_string(f));
     if (tex < 0) continue;
     // Drawn about the image's middle.
     const double k = s / 1.75;
