@@ -1,8 +1,10 @@
 // What the renderer keeps, and that keeping less changes no picture: targets
 // without a depth buffer, font atlases held by the GL alone, vertex arenas
-// that start small and grow.
+// that start small and grow, textures read from their files once a context
+// comes.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "runtime/render/font.hpp"
@@ -151,4 +153,38 @@ TEST(RenderMemory, ModelsPastTheFirstArenaSizeKeepTheirPlaceAndStillDrawTogether
   rr::target_reset();
   for (int id : ids) rr::mesh_destroy(id);
   rr::target_free(target);
+}
+
+TEST(RenderMemory, ATextureLoadedBeforeAnyContextKeepsNoCopyAndDrawsOnceOneComes) {
+  const std::string path = ::testing::TempDir() + "render_memory_red.png";
+  uint8_t red[4 * 4 * 4];
+  for (int i = 0; i < 16; ++i)
+    red[i * 4] = 255, red[i * 4 + 1] = 0, red[i * 4 + 2] = 0, red[i * 4 + 3] = 255;
+  ASSERT_TRUE(rr::write_png(path, red, 4, 4));
+  rr::shutdown();
+  const int64_t before = rr::memory_use().textures;
+  const int tex = rr::texture_load(path);
+  ASSERT_TRUE(rr::texture_exists(tex));
+  EXPECT_EQ(rr::texture_width(tex), 4);
+  EXPECT_EQ(rr::memory_use().textures, before);
+
+  ASSERT_TRUE(ensure_test_gl(64, 64));
+  const int target = rr::target_create(16, 16);
+  ASSERT_TRUE(rr::target_set(target));
+  rr::clear(0x000000, 1);
+  flat_state(16, 16);
+  rr::set_depth_test(false);
+  rr::Vertex v[6];
+  const float xyuv[6][4] = {{0, 0, 0, 0}, {16, 0, 1, 0},  {16, 16, 1, 1},
+                            {0, 0, 0, 0}, {16, 16, 1, 1}, {0, 16, 0, 1}};
+  for (int i = 0; i < 6; ++i)
+    v[i].x = xyuv[i][0], v[i].y = xyuv[i][1], v[i].u = xyuv[i][2], v[i].v = xyuv[i][3];
+  rr::draw_vertices(4, v, 6, tex);
+  Picture p;
+  ASSERT_TRUE(grab_picture(p));
+  EXPECT_EQ(p.at(8, 8)[0], 255);
+  EXPECT_EQ(p.at(8, 8)[1], 0);
+  rr::target_reset();
+  rr::target_free(target);
+  rr::texture_free(tex);
 }

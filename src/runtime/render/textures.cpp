@@ -67,8 +67,11 @@ int texture_load(const std::string& path) {
   } else {
     t.w = image.w, t.h = image.h;
     t.path = path;
-    t.pixels = std::move(image.rgba);
-    if (gl_active()) upload_texture(t);
+    // Without a context nothing draws it: the file is read again when one comes.
+    if (gl_active()) {
+      t.pixels = std::move(image.rgba);
+      upload_texture(t);
+    }
   }
   s.textures.push_back(std::move(t));
   return static_cast<int>(s.textures.size()) - 1;
