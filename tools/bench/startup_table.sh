@@ -46,8 +46,10 @@ frame_ms() {
 startup_runs() {
   local kind=$1 n=$2 i
   mkdir -p "$work/start.save"
+  # Two runs fill it: Mesa writes its cache behind the first run's back, and
+  # that run may end before every entry is written.
   if [ "$kind" = warm ]; then
-    MESA_SHADER_CACHE_DIR="$work/start.warm" run 1 "$work/start.save" >/dev/null
+    for i in 1 2; do MESA_SHADER_CACHE_DIR="$work/start.warm" run 1 "$work/start.save" >/dev/null; done
   fi
   for i in $(seq "$n"); do
     local cache="$work/start.warm"
@@ -64,7 +66,7 @@ room_runs() {
     MESA_SHADER_CACHE_DIR="$work/$r.cold-cache.$i" run "$r" "$work/$r.save" | frame_ms >>"$work/$r.cold"
     rm -rf "$work/$r.cold-cache.$i"
   done
-  MESA_SHADER_CACHE_DIR="$work/$r.warm-cache" run "$r" "$work/$r.save" >/dev/null
+  for i in 1 2; do MESA_SHADER_CACHE_DIR="$work/$r.warm-cache" run "$r" "$work/$r.save" >/dev/null; done
   for i in $(seq "$n"); do
     MESA_SHADER_CACHE_DIR="$work/$r.warm-cache" run "$r" "$work/$r.save" | frame_ms >>"$work/$r.warm"
   done
