@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/globals.hpp"
 #include "runtime/platform.hpp"
 #include "runtime/render/renderer.hpp"
 
@@ -12,11 +13,13 @@ int shd_shadows_snow = -1;
 int shd_shadows_big_room = -1;
 int shd_shadows_big_room_beach = -1;
 int shd_shadows_big_room_snow = -1;
+int shd_ground = -1;
 
 namespace {
 
-// One fragment stage for all seven; the receivers are built with RECEIVER,
-// the large-room ones with BIG_ROOM, and the world's fog with FIXED_FOG.
+// One fragment stage for all eight; the receivers are built with RECEIVER,
+// the large-room ones with BIG_ROOM, and the world's fog with FIXED_FOG;
+// the ground's with GROUND_SHADOW.
 const char* kFragment = R"(
 in vec4 v_col;
 in vec4 v_lit_col;
@@ -29,19 +32,29 @@ uniform int u_alpha_test;
 uniform float u_alpha_ref;
 uniform vec3 u_eye;
 uniform float input_values;
-#ifdef RECEIVER
+#if defined(RECEIVER) || defined(GROUND_SHADOW)
 uniform sampler2D txtShadow;
+#endif
+#ifdef GROUND_SHADOW
+uniform mat4 u_proj_view;
+// The square the map covers in the world: its first corner and its side.
+uniform float ground_map_from;
+uniform float ground_map_side;
 #endif
 out vec4 o_col;
 
 // Haze toward the screen's edges: the camera looks straight down, so the
 // distance along the ground from the eye is what grows away from the dog.
-vec3 fogged(vec3 c, float fraction) {
+vec3 fogged_at(vec3 c, float fraction, vec2 at) {
   if (fraction < 0.05) return c;
   vec3 tint = fraction < 0.15 ? vec3(0.92, 0.95, 1.0) : vec3(0.86, 0.91, 0.94);
-  float d = length(v_wpos.xy - u_eye.xy);
+  float d = length(at - u_eye.xy);
   float f = clamp((d - 140.0) / 420.0, 0.0, 1.0) * 0.7;
   return mix(c, tint, f);
+}
+
+vec3 fogged(vec3 c, float fraction) {
+  return fogged_at(c, fraction, v_wpos.xy);
 }
 
 void main() {
@@ -86,6 +99,30 @@ void main() {
   }
 #endif
   c.rgb = fogged(c.rgb, fog);
+#ifdef GROUND_SHADOW
+  // The static shadow map as a black sheet at SHEET_Z would lay it over the
+  // ground: where the eye's ray through this point crosses the sheet, a
+  // shadowed texel darkens the point by its alpha and the point takes the
+  // sheet's depth, so that what is drawn later beneath the sheet stays
+  // hidden there.
+  float depth = gl_FragCoord.z;
+  float t = (u_eye.z - SHEET_Z) / (u_eye.z - v_wpos.z);
+  vec3 p = u_eye + (v_wpos - u_eye) * t;
+  vec2 st = (p.xy - vec2(ground_map_from)) / ground_map_side;
+  if (t > 0.0 && all(greaterThanEqual(st, vec2(0.0))) && all(lessThanEqual(st, vec2(1.0)))) {
+    vec4 clip = u_proj_view * vec4(p, 1.0);
+    float sheet_depth = 0.5 * clip.z / clip.w + 0.5;
+    if (sheet_depth <= depth) {
+      ivec2 size = textureSize(txtShadow, 0);
+      float a = SHEET_ALPHA * texelFetch(txtShadow, min(ivec2(st * vec2(size)), size - 1), 0).a;
+      if (floor(a * 255.0 + 0.5) >= SHEET_ALPHA_REF) {
+        c.rgb = mix(c.rgb, fogged_at(vec3(0.0), fog, p.xy), a);
+        depth = sheet_depth;
+      }
+    }
+  }
+  gl_FragDepth = depth;
+#endif
   o_col = c;
 }
 )";
@@ -100,7 +137,18 @@ std::string fragment(bool receiver, bool big, double fog) {
   return s + kFragment;
 }
 
+// The ground's program: shd_normal with the static shadow sheet folded in,
+// so the sheet is no pass of its own.
+std::string ground_fragment() {
+  std::string s = "#version 330 core\n#define GROUND_SHADOW 1\n";
+  s += "#define SHEET_Z " + std::to_string(shadow_sheet_z) + "\n";
+  s += "#define SHEET_ALPHA (" + std::to_string(shadow_sheet_alpha_byte) + ".0 / 255.0)\n";
+  s += "#define SHEET_ALPHA_REF " + std::to_string(shadow_sheet_alpha_ref) + ".0\n";
+  return s + kFragment;
+}
+
 bool created = false;
+bool ground_phase = false;
 
 }  // namespace
 
@@ -117,6 +165,7 @@ void shaders_create() {
       rr::shader_create("shd_shadows_big_room_beach", "", fragment(true, true, 0.2));
   shd_shadows_big_room_snow =
       rr::shader_create("shd_shadows_big_room_snow", "", fragment(true, true, 0.1));
+  shd_ground = rr::shader_create("shd_ground", "", ground_fragment());
 }
 
 bool shader_path() {
@@ -128,9 +177,27 @@ bool shader_path() {
   return rt::render::shader_is_compiled(shd_shadows) && rt::render::shader_is_compiled(shd_normal);
 }
 
+void shader_ground_phase(bool on) {
+  ground_phase = on;
+  const int cur = rt::render::shader_current();
+  if (cur == shd_normal || cur == shd_ground) shader_set_2(shd_normal);
+}
+
+bool shader_ground_phase_on() {
+  return ground_phase && rt::render::shader_is_compiled(shd_ground);
+}
+
 void shader_set_2(int shader) {
+  namespace rr = rt::render;
+  if (shader == shd_normal && shader_ground_phase_on()) shader = shd_ground;
+  const int was = rr::shader_current();
   if (shader < 0)
-    rt::render::shader_reset();
+    rr::shader_reset();
   else
-    rt::render::shader_set(shader);
+    rr::shader_set(shader);
+  // The world's two programs hand the mode code on, as one program keeps it.
+  const bool world_was = was == shd_normal || was == shd_ground;
+  const bool world_now = shader == shd_normal || shader == shd_ground;
+  if (world_was && world_now && was != shader && rr::shader_current() == shader)
+    rr::shader_set_uniform_f(global.shader_input, rr::shader_uniform_value(was, global.shader_input));
 }

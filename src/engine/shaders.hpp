@@ -11,13 +11,28 @@ extern int shd_shadows_snow;
 extern int shd_shadows_big_room;
 extern int shd_shadows_big_room_beach;
 extern int shd_shadows_big_room_snow;
+// shd_normal with the static shadow sheet folded in (uniforms
+// ground_map_from and ground_map_side place the map in the world): made
+// current instead of shd_normal while the ground phase is on.
+extern int shd_ground;
 
-// Builds the seven programs (once; later calls do nothing). A program that
+// The static shadow sheet over the ground: its height, its vertices' alpha
+// as a byte (0.5) and the alpha-test reference it is laid with.
+inline constexpr double shadow_sheet_z = 2.15;
+inline constexpr int shadow_sheet_alpha_byte = 128;
+inline constexpr int shadow_sheet_alpha_ref = 3;
+
+// Builds the eight programs (once; later calls do nothing). A program that
 // does not compile is reported once and the game draws without shaders.
 void shaders_create();
 // The shader path: the device runs shaders, the platform is none of UWP,
 // Windows 8 and Windows Phone, and the normal-room receiver and shd_normal
 // compiled. Asked afresh at every use.
 bool shader_path();
-// Makes a program current (the runtime's own when `shader` is -1).
+// Makes a program current (the runtime's own when `shader` is -1);
+// shd_normal means shd_ground while the ground phase is on.
 void shader_set_2(int shader);
+// The ground phase: from the shadow entity's draw-begin to its draw, the
+// ground and the floor pieces take the shadow sheet into their own shading.
+void shader_ground_phase(bool on);
+bool shader_ground_phase_on();

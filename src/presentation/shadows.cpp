@@ -155,6 +155,20 @@ void turned_image(const char* type, const char* img) {
   });
 }
 
+// The square the map covers in the world, as the sheet lays it: two units
+// a texel in large rooms.
+double sheet_from() {
+  return global.is_large_room == 1 ? -511.6 : -255.9;
+}
+double sheet_side() {
+  return global.is_large_room == 1 ? 2 * shadow_map_size : shadow_map_size;
+}
+
+// True from the draw-begin that folded the sheet into the ground to the
+// shadow entity's draw, which then lays no sheet of its own.
+bool sheet_folded = false;
+bool fold_allowed = true;
+
 bool room_is(const char* name) {
   const int rm = rt::room_find(name);
   return rm >= 0 && rm == rt::room();
@@ -212,12 +226,9 @@ void scr_shadow_models(obj_shadows& self, double destroy) {
     return;
   }
   d3d_model_destroy_2(self.my_model_shadows);
-  if (global.is_large_room == 1)
-    self.my_model_shadows =
-        d3d_create_floor(-511.6, -511.6, 2.15, 3584.4, 3584.4, 2.15, 1, 1, 0, 0.5);
-  else
-    self.my_model_shadows =
-        d3d_create_floor(-255.9, -255.9, 2.15, 1792.1, 1792.1, 2.15, 1, 1, 0, 0.5);
+  const double from = sheet_from(), to = from + sheet_side();
+  self.my_model_shadows = d3d_create_floor(from, from, shadow_sheet_z, to, to, shadow_sheet_z, 1, 1,
+                                           0, shadow_sheet_alpha_byte / 255.0);
 }
 
 void scr_paint_static_shadows() {
@@ -318,11 +329,12 @@ void scr_paint_static_shadows() {
   r::set_draw_colour(0xFFFFFF);
 }
 
-void obj_shadows::draw_begin() {
-  if (surface_made != 0) return;
+namespace {
+
+void paint_map(obj_shadows& self) {
   r::transform_identity();
   d3d_set_lighting_2(0);
-  surface_made = 1;
+  self.surface_made = 1;
   if (global.shadows >= 0) r::target_free(global.shadows);
   global.shadows = r::target_create(shadow_map_size, shadow_map_size, false);
   r::target_set(global.shadows);
@@ -354,7 +366,36 @@ void obj_shadows::draw_begin() {
   }
 }
 
+// Everything drawn from here to the shadow entity's draw (the ground and the
+// floor pieces) darkens itself where the sheet would lie, in one pass with
+// its own drawing instead of a blended sheet over the whole screen.
+void fold_sheet_into_ground() {
+  sheet_folded = false;
+  if (!fold_allowed || !shader_path() || global.shadows < 0 || !r::target_exists(global.shadows) ||
+      !r::shader_is_compiled(shd_ground))
+    return;
+  const int current = r::shader_current();
+  r::shader_set(shd_ground);
+  r::shader_set_uniform_f(r::shader_uniform(shd_ground, "ground_map_from"), sheet_from());
+  r::shader_set_uniform_f(r::shader_uniform(shd_ground, "ground_map_side"), sheet_side());
+  r::shader_set(current);
+  shader_ground_phase(true);
+  sheet_folded = true;
+}
+
+}  // namespace
+
+void shadows_fold_allowed(bool on) {
+  fold_allowed = on;
+}
+
+void obj_shadows::draw_begin() {
+  if (surface_made == 0) paint_map(*this);
+  fold_sheet_into_ground();
+}
+
 void obj_shadows::draw() {
+  shader_ground_phase(false);
   d3d_set_lighting_2(0);
   scr_draw_shadows(*this);
   d3d_set_lighting_2(1);
@@ -366,12 +407,16 @@ void scr_draw_shadows(obj_shadows& self) {
   scr_allow_alpha(1);
   r::transform_identity();
   if (global.shadows >= 0 && r::target_exists(global.shadows)) {
-    r::set_alpha_test_ref(3);
-    r::texture_set_interpolation(false);
-    d3d_model_draw_2(self.my_model_shadows, prim_triangle_fan, global.shadows_texture);
+    if (!sheet_folded) {
+      r::set_alpha_test_ref(shadow_sheet_alpha_ref);
+      r::texture_set_interpolation(false);
+      d3d_model_draw_2(self.my_model_shadows, prim_triangle_fan, global.shadows_texture);
+    }
+    // What comes after is drawn smooth, the sheet folded or not.
     r::texture_set_interpolation(true);
     r::set_alpha_test_ref(1);
   }
+  sheet_folded = false;
   r::set_culling(true);
 
   rt::with<obj_player>([](obj_player& p) {

@@ -27,6 +27,10 @@ void scr_draw_shadows(obj_shadows& self);
 // Makes the room's shadow-receiving shader current; 0 when there is none to
 // use (nothing changed then).
 double scr_receive_shadows();
+// On by default: on the shader path the sheet is folded into the ground's
+// own shading; off, it is laid over the ground as a pass of its own (tests
+// compare the two).
+void shadows_fold_allowed(bool on);
 // Paints the static casters into the current target (the map painting).
 void scr_paint_static_shadows();
 // The blob's stretch under the dog for a heading: along the 45-225 diagonal

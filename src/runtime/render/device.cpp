@@ -141,6 +141,7 @@ void send_shared_uniforms(Program& p, bool lit, bool textured) {
     glUniform1f(u.fog_start, s.fog_start);
     glUniform1f(u.fog_end, s.fog_end);
     glUniform3f(u.eye, s.eye.x, s.eye.y, s.eye.z);
+    glUniformMatrix4fv(u.proj_view, 1, GL_FALSE, s.proj_view.m);
   }
   if (!p.own)
     for (int k = 0; k < static_cast<int>(s.sampler_names.size()) && k + 1 < kStages; ++k)

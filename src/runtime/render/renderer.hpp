@@ -157,7 +157,8 @@ int target_texture(int id);
 // 2 texture coordinate, 3 normal, 4 tint) and may read any of its uniforms:
 // u_mvp, u_world, u_normal, u_lighting, u_light_dir[2], u_light_col[2],
 // u_light_on[2], u_ambient, u_draw_col, u_alpha_test, u_alpha_ref, u_fog,
-// u_fog_col, u_fog_start, u_fog_end, u_eye, u_tex (stage 0), u_textured.
+// u_fog_col, u_fog_start, u_fog_end, u_eye, u_proj_view (projection * view),
+// u_tex (stage 0), u_textured.
 // An empty vertex source takes the renderer's own (shader_vertex_source),
 // which hands v_col, v_lit_col, v_light, v_uv and v_wpos to the fragment stage.
 // A program that does not compile is reported once with its log.

@@ -111,7 +111,7 @@ struct Locations {
   GLint mvp = -1, world = -1, normal = -1, lighting = -1, light_dir = -1, light_col = -1,
         light_on = -1, ambient = -1, draw_col = -1;
   GLint alpha_test = -1, alpha_ref = -1, fog = -1, fog_col = -1, fog_start = -1, fog_end = -1,
-        eye = -1, tex = -1, textured = -1;
+        eye = -1, tex = -1, textured = -1, proj_view = -1;
 };
 
 struct Program {

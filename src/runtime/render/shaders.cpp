@@ -245,6 +245,7 @@ bool build_program(Program& p, std::string* log, bool try_batched) {
   u.fog_start = loc("u_fog_start");
   u.fog_end = loc("u_fog_end");
   u.eye = loc("u_eye");
+  u.proj_view = loc("u_proj_view");
   u.tex = loc("u_tex");
   u.textured = loc("u_textured");
   use_program(id);
