@@ -40,6 +40,12 @@ Store& store() {
   return s;
 }
 
+// `to` = `from`, with room to spare for the file growing.
+void keep_text(std::string& to, const std::string& from) {
+  if (to.capacity() < from.size()) to.reserve(from.size() + from.size() / 4 + 4096);
+  to.assign(from);
+}
+
 constexpr std::array<std::string_view, 7> kProgressSections = {
     "Coins", "BestTimes", "Challenges", "Corn", "Rocks", "Vase", "Bushes"};
 
@@ -90,7 +96,7 @@ void scr_open_savefile(std::string_view file_name) {
     s.kept = state != rt::files::ReadState::refused;
     s.file.assign(file_name);
     s.state = now;
-    s.raw.assign(s.now);
+    keep_text(s.raw, s.now);
   }
   s.open = true;
   s.changed = false;
@@ -152,7 +158,7 @@ void scr_close_savefile(double write) {
       if (s.kept) {
         s.file.assign(global.current_file);
         s.state = rt::files::ReadState::read;
-        s.raw.assign(s.encoded);
+        keep_text(s.raw, s.encoded);
       }
     } else if (s.changed) {
       s.kept = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -9,6 +10,7 @@
 #include "runtime/device.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/loop.hpp"
+#include "runtime/node_pool.hpp"
 #include "runtime/physics/physics.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/world.hpp"
@@ -17,14 +19,18 @@ namespace rt {
 namespace {
 
 // Bodies of deactivated instances and whether each was active before.
-std::unordered_map<int, bool>& asleep() {
-  static std::unordered_map<int, bool> m;
+// Both fill and empty as the culling works; their nodes are kept for reuse.
+using Asleep = std::unordered_map<int, bool, std::hash<int>, std::equal_to<int>,
+                                  NodePool<std::pair<const int, bool>>>;
+Asleep& asleep() {
+  static Asleep m;
   return m;
 }
 
 // Instances whose active state changed since the last physics update.
-std::unordered_set<int>& changed() {
-  static std::unordered_set<int> s;
+using Changed = std::unordered_set<int, std::hash<int>, std::equal_to<int>, NodePool<int>>;
+Changed& changed() {
+  static Changed s;
   return s;
 }
 

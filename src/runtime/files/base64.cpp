@@ -27,7 +27,10 @@ std::string base64_encode(std::string_view bytes) {
 
 void base64_encode(std::string_view bytes, std::string& out) {
   out.clear();
-  out.reserve((bytes.size() + 2) / 3 * 4);  // push_back stays within the reserve
+  // push_back stays within the reserve, which has room to spare for a text
+  // encoded again as it grows.
+  const std::size_t n = (bytes.size() + 2) / 3 * 4;
+  if (out.capacity() < n) out.reserve(n + n / 4 + 4096);
   std::size_t i = 0;
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   for (; i + 3 <= bytes.size(); i += 3) {

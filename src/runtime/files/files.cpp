@@ -9,6 +9,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -102,14 +103,21 @@ struct Queue {
   Entry& at(std::size_t i) { return *ring[(head + i) % ring.size()]; }
   Entry& front() { return at(0); }
   Entry& back() { return at(count - 1); }
-  // A free entry at the back (its old text's memory kept).
-  Entry& push_back() {
+  // A free entry at the back (its old text's memory kept). A full ring grows
+  // to twice its size, at least 8, the new entries made with room for a
+  // path and for a text as long as `text_room`.
+  Entry& push_back(std::size_t text_room) {
     if (count == ring.size()) {
-      // Full: the entries in order from the front, then a new one.
       std::vector<std::unique_ptr<Entry>> grown;
-      grown.reserve(ring.size() * 2 + 1);
+      grown.reserve(std::max<std::size_t>(8, ring.size() * 2));
       for (std::size_t i = 0; i < count; ++i) grown.push_back(std::move(ring[(head + i) % ring.size()]));
-      while (grown.size() < grown.capacity()) grown.push_back(std::make_unique<Entry>());
+      while (grown.size() < grown.capacity()) {
+        auto e = std::make_unique<Entry>();
+        e->dir.reserve(256);
+        e->path.reserve(256);
+        e->text.reserve(text_room);
+        grown.push_back(std::move(e));
+      }
       ring = std::move(grown);
       head = 0;
     }
@@ -190,7 +198,10 @@ bool pending(std::string_view path, std::string* text = nullptr) {
   std::lock_guard lock(w.m);
   for (std::size_t i = w.queue.size(); i-- > 0;)
     if (const Entry& e = w.queue.at(i); e.path == path) {
-      if (text) text->assign(e.text);
+      if (text) {
+        if (text->capacity() < e.text.size()) text->reserve(e.text.size() + e.text.size() / 4 + 4096);
+        text->assign(e.text);
+      }
       return true;
     }
   return false;
@@ -288,13 +299,19 @@ bool write_queued(std::string_view name, std::string_view text) {
   std::lock_guard lock(w.m);
   // The newest write of a file that is still waiting takes its place.
   const bool tail_waiting = !w.queue.empty() && (w.queue.size() > 1 || !w.busy);
+  // The entries' texts keep room to spare: the same files are written again
+  // as they grow.
+  auto put = [&](std::string& to) {
+    if (to.capacity() < text.size()) to.reserve(text.size() + text.size() / 4 + 4096);
+    to.assign(text);
+  };
   if (tail_waiting && w.queue.back().path == target.path) {
-    w.queue.back().text.assign(text);
+    put(w.queue.back().text);
   } else {
-    Entry& e = w.queue.push_back();
+    Entry& e = w.queue.push_back(text.size() + text.size() / 4 + 4096);
     e.dir.assign(target.dir);
     e.path.assign(target.path);
-    e.text.assign(text);
+    put(e.text);
   }
   if (!w.started) {
     w.started = true;
@@ -391,6 +408,8 @@ ReadState read_raw(std::string_view name, std::string& text) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return ReadState::refused;
   const auto size = static_cast<std::size_t>(st.st_size);
+  // With room to spare: the same file is read again as it grows.
+  if (text.capacity() < size) text.reserve(size + size / 4 + 4096);
   text.resize(size);
   std::size_t got = 0;
   while (got < size) {

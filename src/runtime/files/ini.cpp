@@ -63,9 +63,9 @@ std::uint64_t IniDocument::hash(std::uint32_t section, std::string_view key) {
 }
 
 std::int64_t IniDocument::find_section(std::string_view name) const {
-  auto it = section_index_.find(name);
-  if (it == section_index_.end()) return -1;
-  return it->second;
+  for (std::size_t i = 0; i < sections_.size(); ++i)
+    if (sections_[i].name == name) return static_cast<std::int64_t>(i);
+  return -1;
 }
 
 std::int64_t IniDocument::find_entry(std::uint32_t section, std::string_view key) const {
@@ -91,14 +91,16 @@ void IniDocument::grow() {
 }
 
 std::string_view IniDocument::keep(std::string_view s) {
-  return owned_.emplace_back(s);
+  if (owned_count_ == owned_.size() * kChunk) owned_.push_back(std::make_unique<std::string[]>(kChunk));
+  std::string& o = owned(owned_count_++);
+  o.assign(s);
+  return o;
 }
 
 std::uint32_t IniDocument::section_for(std::string_view name) {
   if (std::int64_t s = find_section(name); s >= 0) return static_cast<std::uint32_t>(s);
   const auto n = static_cast<std::uint32_t>(sections_.size());
-  sections_.push_back(Section{name, {}});
-  section_index_.emplace(name, n);
+  sections_.push_back(Section{name});
   return n;
 }
 
@@ -111,7 +113,6 @@ void IniDocument::put(std::uint32_t section, std::string_view key, std::string_v
   if ((entries_.size() + 1) * 2 > slots_.size()) grow();
   const auto n = static_cast<std::uint32_t>(entries_.size());
   entries_.push_back(Entry{section, key, value, -1});
-  sections_[section].entries.push_back(n);
   const std::size_t mask = slots_.size() - 1;
   std::size_t i = hash(section, key) & mask;
   while (slots_[i] != 0) i = (i + 1) & mask;
@@ -127,10 +128,18 @@ IniDocument IniDocument::parse(std::string input) {
   std::size_t lines = 1;
   for (char c : text) lines += c == '\n';
   lines = std::min<std::size_t>(lines, 1 << 16);
+  // With room for keys written later (a level's new records), so that a
+  // kept document takes them without growing.
+  const std::size_t room = lines + lines / 4 + 64;
   std::size_t slots = 64;
-  while (slots < lines * 2) slots *= 2;
+  while (slots < room * 2) slots *= 2;
   doc.slots_.assign(slots, 0);
-  doc.entries_.reserve(lines);
+  doc.entries_.reserve(room);
+  doc.sections_.reserve(32);
+  doc.starts_.reserve(33);
+  doc.order_.reserve(doc.entries_.capacity());
+  doc.owned_.reserve(8);
+  doc.owned_.push_back(std::make_unique<std::string[]>(kChunk));
 
   std::int64_t current = -1;
   std::size_t start = 0;
@@ -168,18 +177,28 @@ void IniDocument::to_text(std::string& out) const {
   for (const auto& s : sections_) size += s.name.size() + 3;
   for (const auto& e : entries_) size += e.key.size() + e.value.size() + 2;
   out.clear();
-  out.reserve(size);
-  for (const auto& s : sections_) {
+  // With room to spare: the same document is written again as it grows.
+  if (out.capacity() < size) out.reserve(size + size / 4 + 4096);
+  // The keys by section, each section's in the order they came.
+  starts_.assign(sections_.size() + 1, 0);
+  for (const Entry& e : entries_) ++starts_[e.section + 1];
+  for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
+  order_.resize(entries_.size());
+  for (std::uint32_t n = 0; n < entries_.size(); ++n) order_[starts_[entries_[n].section]++] = n;
+  // starts_[i] is now where section i ends.
+  std::uint32_t begin = 0;
+  for (std::size_t i = 0; i < sections_.size(); ++i) {
     out += '[';
-    out += s.name;
+    out += sections_[i].name;
     out += "]\n";
-    for (std::uint32_t n : s.entries) {
-      const Entry& e = entries_[n];
+    for (std::uint32_t k = begin; k < starts_[i]; ++k) {
+      const Entry& e = entries_[order_[k]];
       out += e.key;
       out += '=';
       out += e.value;
       out += '\n';
     }
+    begin = starts_[i];
   }
 }
 
@@ -217,16 +236,16 @@ bool IniDocument::set(std::string_view section, std::string_view key, std::strin
     if (e.value == value) return true;
     if (e.own < 0) {
       e.value = keep(value);
-      e.own = static_cast<std::int32_t>(owned_.size() - 1);
+      e.own = static_cast<std::int32_t>(owned_count_ - 1);
     } else {
-      std::string& own = owned_[static_cast<std::size_t>(e.own)];
+      std::string& own = owned(static_cast<std::size_t>(e.own));
       own.assign(value);
       e.value = own;
     }
   } else {
     const std::string_view k = keep(key);
     put(sec, k, keep(value));
-    entries_.back().own = static_cast<std::int32_t>(owned_.size() - 1);
+    entries_.back().own = static_cast<std::int32_t>(owned_count_ - 1);
   }
   return true;
 }

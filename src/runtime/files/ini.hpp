@@ -11,12 +11,10 @@
 // Parsing never fails: any bytes give some document.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace rt::files {
@@ -65,7 +63,6 @@ class IniDocument {
   };
   struct Section {
     std::string_view name;
-    std::vector<std::uint32_t> entries;
   };
 
   static std::uint64_t hash(std::uint32_t section, std::string_view key);
@@ -75,12 +72,21 @@ class IniDocument {
   void put(std::uint32_t section, std::string_view key, std::string_view value);
   void grow();
   std::string_view keep(std::string_view s);
+  std::string& owned(std::size_t i) { return owned_[i / kChunk][i % kChunk]; }
 
   std::unique_ptr<std::string> source_ = std::make_unique<std::string>();
-  std::deque<std::string> owned_;
+  // Copies of what was written after parsing, in chunks that never move (the
+  // views point into them); a document written a few keys at a time makes a
+  // chunk only when the last one is full.
+  static constexpr std::size_t kChunk = 256;
+  std::vector<std::unique_ptr<std::string[]>> owned_;
+  std::size_t owned_count_ = 0;
+  // A profile has a few dozen sections: found by a walk, no index to grow.
   std::vector<Section> sections_;
-  std::unordered_map<std::string_view, std::uint32_t> section_index_;
   std::vector<Entry> entries_;
+  // Scratch for writing: where each section's keys start, and the keys by
+  // section in the order they came.
+  mutable std::vector<std::uint32_t> starts_, order_;
   std::vector<std::uint32_t> slots_;  // entry index + 1; 0 is free
 };
 

@@ -1,0 +1,56 @@
+#pragma once
+// An allocator for node containers (hash maps and sets) that keeps every
+// single node given back and hands it out again: a container that empties
+// and fills again each step takes no memory once it has held as many as it
+// holds at most. Arrays (a hash table's buckets) come from the heap as
+// usual. The kept nodes are shared by every container of the node type and
+// never go back to the heap; for containers used by one thread only.
+#include <cstddef>
+#include <new>
+
+namespace rt {
+
+template <class T>
+struct NodePool {
+  using value_type = T;
+  NodePool() = default;
+  template <class U>
+  NodePool(const NodePool<U>&) {}
+
+  T* allocate(std::size_t n) {
+    if (n == 1 && free_list()) {
+      Free* f = free_list();
+      free_list() = f->next;
+      return reinterpret_cast<T*>(f);
+    }
+    return static_cast<T*>(::operator new(n * size(), std::align_val_t(align())));
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (n == 1) {
+      Free* f = reinterpret_cast<Free*>(p);
+      f->next = free_list();
+      free_list() = f;
+      return;
+    }
+    ::operator delete(p, std::align_val_t(align()));
+  }
+  template <class U>
+  bool operator==(const NodePool<U>&) const {
+    return true;
+  }
+
+ private:
+  struct Free {
+    Free* next;
+  };
+  static constexpr std::size_t size() { return sizeof(T) < sizeof(Free) ? sizeof(Free) : sizeof(T); }
+  static constexpr std::size_t align() {
+    return alignof(T) < alignof(Free) ? alignof(Free) : alignof(T);
+  }
+  static Free*& free_list() {
+    static Free* list = nullptr;
+    return list;
+  }
+};
+
+}  // namespace rt
