@@ -107,37 +107,25 @@ void World::mark(Entity* e, bool on) {
   const std::size_t s = static_cast<std::size_t>(e->slot_);
   TypeSlots& t = slots_of(e->object_index);
   const int d = on ? 1 : -1;
+  auto put = [&](auto& bits) {
+    if (on)
+      bits.set(s);
+    else
+      bits.reset(s);
+  };
   if (e->active_) {
-    if (on) {
-      awake_.set(s);
-      t.awake.set(s);
-    } else {
-      awake_.reset(s);
-      t.awake.reset(s);
-    }
+    put(awake_);
+    put(t.awake);
     t.awake_count += d;
     for (std::uint32_t bits = e->object_index->handlers; bits; bits &= bits - 1) {
       const int h = __builtin_ctz(bits);
       if (h >= h_count) break;
-      if (on)
-        awake_by_handler_[h].set(s);
-      else
-        awake_by_handler_[h].reset(s);
+      put(awake_by_handler_[h]);
     }
-    if (e->listed_masked_) {
-      if (on)
-        awake_masked_.set(s);
-      else
-        awake_masked_.reset(s);
-    }
+    if (e->listed_masked_) put(awake_masked_);
   } else {
-    if (on) {
-      asleep_.set(s);
-      t.asleep.set(s);
-    } else {
-      asleep_.reset(s);
-      t.asleep.reset(s);
-    }
+    put(asleep_);
+    put(t.asleep);
     t.asleep_count += d;
   }
 }
