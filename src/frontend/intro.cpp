@@ -28,7 +28,7 @@ bool language_chosen() {
 
 void dog_body(bool on) {
   rt::with<obj_player>([&](obj_player& p) {
-    if (p.body >= 0 && rt::phys::world().exists(p.body)) rt::phys::world().set_active(p.body, on);
+    if (rt::phys::has_body(p)) rt::phys::world().set_active(p.body, on);
   });
 }
 

@@ -109,7 +109,7 @@ void obj_level_select::room_start() {
       p->xstart = p->x;
     }
     const Point2 at = level_select_entrance(global.last_world, global.tutorial_done, placed);
-    if (p->body >= 0 && rt::phys::world().exists(p->body)) {
+    if (rt::phys::has_body(*p)) {
       rt::phys::world().set_position(p->body, at.x, at.y);
     } else {
       p->x = at.x;

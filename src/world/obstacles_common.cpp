@@ -31,16 +31,16 @@ r::Mat4 obstacle_matrix(const rt::Entity& e, double turn, double height_scale) {
 }
 
 double body_rotation(const rt::Entity& e) {
-  if (e.body >= 0 && ph::world().exists(e.body)) return ph::world().angle(e.body);
+  if (ph::has_body(e)) return ph::world().angle(e.body);
   return -e.image_angle;
 }
 
 void body_set_active(rt::Entity& e, bool on) {
-  if (e.body >= 0 && ph::world().exists(e.body)) ph::world().set_active(e.body, on);
+  if (ph::has_body(e)) ph::world().set_active(e.body, on);
 }
 
 bool body_active(const rt::Entity& e) {
-  return e.body >= 0 && ph::world().exists(e.body) && ph::world().active(e.body);
+  return ph::has_body(e) && ph::world().active(e.body);
 }
 
 void ghost_test(rt::Entity& e) {
