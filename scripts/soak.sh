@@ -78,16 +78,18 @@ soak_room() {
   : >"$dir/rss"
   while kill -0 "$pid" 2>/dev/null; do
     awk '/^VmRSS:/ {print int($2 / 1024)}' "/proc/$pid/status" >>"$dir/rss" 2>/dev/null || true
-    sleep 0.5
+    sleep 0.1
   done
   wait "$pid" || status=$?
   # The peak of the run's first half against that of its second: start-up
-  # fills the first, so only growth shows in the second.
+  # fills the first, so only growth shows in the second. A run over in a
+  # couple of seconds is mostly start-up and gives no verdict (both halves
+  # read as its peak).
   local first last
   read -r first last < <(awk '{ v[NR] = $1 } END {
       h = int(NR / 2); a = 0; b = 0
       for (i = 1; i <= NR; i++) { if (i <= h) { if (v[i] > a) a = v[i] } else if (v[i] > b) b = v[i] }
-      if (h == 0) { a = b }
+      if (NR < 20) { if (a > b) b = a; a = b }
       print a, b }' "$dir/rss")
   if grep -q -E "runtime error|ERROR: (Address|Leak)Sanitizer" "$dir/err"; then status=99; fi
   echo "room $room steps $steps rss ${first:-?}..${last:-?} MB status $status"

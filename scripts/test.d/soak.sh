@@ -3,4 +3,4 @@
 # (scripts/soak.sh; a long run is the same script with more steps).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-exec scripts/soak.sh --steps "${POBBEL_SOAK_STEPS:-1500}"
+exec scripts/soak.sh --steps "${POBBEL_SOAK_STEPS:-6000}"
