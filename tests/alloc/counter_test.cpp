@@ -63,7 +63,7 @@ TEST(AllocCounter, KnowsTheDriversObjects) {
                         "libglapi.so.0", "libGLdispatch.so.0", "libgallium-24.2.so"})
     EXPECT_TRUE(alloc_count::is_driver_object(p)) << p;
   for (const char* p : {"/lib/x86_64-linux-gnu/libc.so.6", "libstdc++.so.6", "libSDL2-2.0.so.0",
-                        "libopenal.so.1", "libepoxy.so.0", "", "/work/x/alloc_steady_step_test"})
+                        "libopenal.so.1", "libepoxy.so.0", "", "/opt/pobbel/tests/alloc_steady_step_test"})
     EXPECT_FALSE(alloc_count::is_driver_object(p)) << p;
 }
 
