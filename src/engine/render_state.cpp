@@ -59,6 +59,7 @@ void set_shader_values() {
 void scr_set_shader_values(double code) {
   if (!shader_path()) return;
   rr::shader_set_uniform_f(global.shader_input, code + scr_fog_value());
+  shader_input_changed();
 }
 
 double scr_fog_value() {

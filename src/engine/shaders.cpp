@@ -1,5 +1,6 @@
 #include "engine/shaders.hpp"
 
+#include <cmath>
 #include <string>
 
 #include "engine/globals.hpp"
@@ -17,9 +18,11 @@ int shd_ground = -1;
 
 namespace {
 
-// One fragment stage for all eight; the receivers are built with RECEIVER,
-// the large-room ones with BIG_ROOM, and the world's fog with FIXED_FOG;
-// the ground's with GROUND_SHADOW.
+// One fragment stage for all eight. shd_normal and the six receivers are
+// one build: a receiver is a handle on it whose uniform shadow_receiver is
+// 1 (over a normal room's map) or 2 (a large room's), with the world's fog
+// in shadow_fog. The ground's is built apart with GROUND_SHADOW, as it
+// writes depth.
 const char* kFragment = R"(
 in vec4 v_col;
 in vec4 v_lit_col;
@@ -32,14 +35,18 @@ uniform int u_alpha_test;
 uniform float u_alpha_ref;
 uniform vec3 u_eye;
 uniform float input_values;
-#if defined(RECEIVER) || defined(GROUND_SHADOW)
 uniform sampler2D txtShadow;
-#endif
 #ifdef GROUND_SHADOW
+// The ground receives the sheet instead.
+const float shadow_receiver = 0.0;
+const float shadow_fog = 0.0;
 uniform mat4 u_proj_view;
 // The square the map covers in the world: its first corner and its side.
 uniform float ground_map_from;
 uniform float ground_map_side;
+#else
+uniform float shadow_receiver;
+uniform float shadow_fog;
 #endif
 out vec4 o_col;
 
@@ -58,14 +65,14 @@ vec3 fogged(vec3 c, float fraction) {
 }
 
 void main() {
-#ifdef RECEIVER
+  bool receiver = shadow_receiver > 0.5;
   int mode = 0;
-  float fog = FIXED_FOG;
-#else
-  float code = floor(input_values + 0.001);
-  int mode = int(code);
-  float fog = input_values - code;
-#endif
+  float fog = shadow_fog;
+  if (!receiver) {
+    float code = floor(input_values + 0.001);
+    mode = int(code);
+    fog = input_values - code;
+  }
   vec3 light = min(v_light, vec3(1.0));
   vec4 c = v_col;
   if (mode == 2 || mode == 3) {
@@ -87,17 +94,14 @@ void main() {
   }
   if (u_textured == 1) c *= texture(u_tex, v_uv);
   if (u_alpha_test == 1 && floor(c.a * 255.0 + 0.5) < u_alpha_ref) discard;
-#ifdef RECEIVER
-#ifdef BIG_ROOM
-  vec2 st = vec2((v_wpos.x + 512.0) / 2.0, (v_wpos.y + 512.0) / 2.0) / 2048.0;
-#else
-  vec2 st = vec2(v_wpos.x + 256.0, v_wpos.y + 256.0) / 2048.0;
-#endif
-  if (st.x >= 0.0 && st.y >= 0.0 && st.x <= 1.0 && st.y <= 1.0) {
-    float shade = step(0.5, texture(txtShadow, st).a);
-    c.rgb *= 1.0 - 0.45 * shade;
+  if (receiver) {
+    vec2 st = shadow_receiver > 1.5 ? vec2((v_wpos.x + 512.0) / 2.0, (v_wpos.y + 512.0) / 2.0) / 2048.0
+                       : vec2(v_wpos.x + 256.0, v_wpos.y + 256.0) / 2048.0;
+    if (st.x >= 0.0 && st.y >= 0.0 && st.x <= 1.0 && st.y <= 1.0) {
+      float shade = step(0.5, texture(txtShadow, st).a);
+      c.rgb *= 1.0 - 0.45 * shade;
+    }
   }
-#endif
   c.rgb = fogged(c.rgb, fog);
 #ifdef GROUND_SHADOW
   // The static shadow map as a black sheet at SHEET_Z would lay it over the
@@ -127,14 +131,14 @@ void main() {
 }
 )";
 
-std::string fragment(bool receiver, bool big, double fog) {
-  std::string s = "#version 330 core\n";
-  if (receiver) {
-    s += "#define RECEIVER 1\n";
-    if (big) s += "#define BIG_ROOM 1\n";
-    s += "#define FIXED_FOG " + std::to_string(fog) + "\n";
-  }
-  return s + kFragment;
+std::string world_fragment() {
+  return std::string("#version 330 core\n") + kFragment;
+}
+
+// A receiver: shd_normal's build with its map and fog.
+int receiver(const char* name, bool big, double fog) {
+  return rt::render::shader_create_sharing(shd_normal, name,
+                                           {{"shadow_receiver", big ? 2 : 1}, {"shadow_fog", fog}});
 }
 
 // The ground's program: shd_normal with the static shadow sheet folded in,
@@ -156,15 +160,13 @@ void shaders_create() {
   if (created) return;
   created = true;
   namespace rr = rt::render;
-  shd_normal = rr::shader_create("shd_normal", "", fragment(false, false, 0));
-  shd_shadows = rr::shader_create("shd_shadows", "", fragment(true, false, 0));
-  shd_shadows_beach = rr::shader_create("shd_shadows_beach", "", fragment(true, false, 0.2));
-  shd_shadows_snow = rr::shader_create("shd_shadows_snow", "", fragment(true, false, 0.1));
-  shd_shadows_big_room = rr::shader_create("shd_shadows_big_room", "", fragment(true, true, 0));
-  shd_shadows_big_room_beach =
-      rr::shader_create("shd_shadows_big_room_beach", "", fragment(true, true, 0.2));
-  shd_shadows_big_room_snow =
-      rr::shader_create("shd_shadows_big_room_snow", "", fragment(true, true, 0.1));
+  shd_normal = rr::shader_create("shd_normal", "", world_fragment());
+  shd_shadows = receiver("shd_shadows", false, 0);
+  shd_shadows_beach = receiver("shd_shadows_beach", false, 0.2);
+  shd_shadows_snow = receiver("shd_shadows_snow", false, 0.1);
+  shd_shadows_big_room = receiver("shd_shadows_big_room", true, 0);
+  shd_shadows_big_room_beach = receiver("shd_shadows_big_room_beach", true, 0.2);
+  shd_shadows_big_room_snow = receiver("shd_shadows_big_room_snow", true, 0.1);
   shd_ground = rr::shader_create("shd_ground", "", ground_fragment());
 }
 
@@ -200,4 +202,14 @@ void shader_set_2(int shader) {
   const bool world_now = shader == shd_normal || shader == shd_ground;
   if (world_was && world_now && was != shader && rr::shader_current() == shader)
     rr::shader_set_uniform_f(global.shader_input, rr::shader_uniform_value(was, global.shader_input));
+  shader_input_changed();
+}
+
+void shader_input_changed() {
+  namespace rr = rt::render;
+  // As the fragment stage reads it, in floats.
+  const auto v = static_cast<float>(rr::shader_uniform_value(shd_normal, global.shader_input));
+  const float code = std::floor(v + 0.001f);
+  const int mode = static_cast<int>(code);
+  rr::shader_set_plain(shd_normal, (mode == 2 || mode == 3) && v - code < 0.05f);
 }

@@ -36,3 +36,8 @@ void shader_set_2(int shader);
 // ground and the floor pieces take the shadow sheet into their own shading.
 void shader_ground_phase(bool on);
 bool shader_ground_phase_on();
+// After input_values changed on shd_normal: in its unlit modes without fog
+// it draws what the renderer's own program draws, so its flat shapes (the
+// overlay over the world) are drawn through that one, and the driver builds
+// no code of its own for them.
+void shader_input_changed();

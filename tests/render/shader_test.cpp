@@ -153,6 +153,83 @@ TEST_F(Programs, ReceiverDarkensWhereTheMapHoldsShadow) {
   rr::target_free(map);
 }
 
+// The receivers are shd_normal's build with uniforms: over an empty map
+// each draws exactly what shd_normal draws lit with the receiver's fog.
+TEST_F(Programs, ReceiversOverAnEmptyMapDrawShdNormalLitWithTheirFog) {
+  int map = rr::target_create(2048, 2048, false);
+  rr::target_set(map);
+  rr::clear(0, 0);
+  rr::target_set(target);
+  int stage = rr::shader_sampler(shd_shadows, "txtShadow");
+  ASSERT_GE(stage, 1);
+  rr::texture_set_stage(stage, rr::target_texture(map));
+  struct Case {
+    int shader;
+    double fog;
+  } cases[] = {{shd_shadows, 0},          {shd_shadows_beach, 0.2},
+               {shd_shadows_snow, 0.1},   {shd_shadows_big_room, 0},
+               {shd_shadows_big_room_beach, 0.2}, {shd_shadows_big_room_snow, 0.1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shader);
+    Picture receiver = draw(c.shader, -1);
+    Picture normal = draw(shd_normal, 0 + c.fog);
+    EXPECT_EQ(receiver.rgba, normal.rgba);
+  }
+  rr::texture_set_stage(stage, -1);
+  rr::target_free(map);
+}
+
+// Unlit codes without fog hand shd_normal's flat shapes to the renderer's
+// own program: the picture must be what shd_normal itself draws.
+TEST_F(Programs, UnlitShapesDrawAsShdNormalDrawsThem) {
+  global = Global{};
+  global.shader_input = input;
+  uint8_t texels[4 * 4 * 4];
+  for (int i = 0; i < 16; ++i) {
+    texels[i * 4] = static_cast<uint8_t>(i * 16);
+    texels[i * 4 + 1] = 200;
+    texels[i * 4 + 2] = static_cast<uint8_t>(255 - i * 9);
+    texels[i * 4 + 3] = static_cast<uint8_t>(i * 17);
+  }
+  int tex = rr::texture_from_pixels(texels, 4, 4);
+  rr::set_projection_ortho(0, 0, kW, kH, 0);
+  rr::set_depth_test(false);
+  rr::set_blending(true);
+  auto shape = [&](bool plain) {
+    rr::clear(0x303030, 1);
+    rr::shader_set(shd_normal);
+    rr::shader_set_uniform_f(input, global.shader_input_cur);
+    shader_input_changed();
+    if (!plain) rr::shader_set_plain(shd_normal, false);
+    rr::Vertex v[4];
+    const float xy[4][2] = {{8, 8}, {120, 12}, {116, 120}, {4, 110}};
+    for (int k = 0; k < 4; ++k) {
+      v[k].x = xy[k][0], v[k].y = xy[k][1];
+      v[k].u = k == 1 || k == 2 ? 1.f : 0.f, v[k].v = k >= 2 ? 1.f : 0.f;
+      v[k].r = static_cast<uint8_t>(60 * k), v[k].g = 255, v[k].b = 128, v[k].a = 230;
+    }
+    rr::draw_vertices(6, v, 4, tex);
+    rr::shader_reset();
+    Picture p;
+    EXPECT_TRUE(grab_picture(p));
+    return p;
+  };
+  for (double code : {2.0, 3.0}) {
+    SCOPED_TRACE(code);
+    global.shader_input_cur = code;
+    Picture as_the_engine_sets_it = shape(true);
+    Picture through_shd_normal = shape(false);
+    EXPECT_EQ(as_the_engine_sets_it.rgba, through_shd_normal.rgba);
+  }
+  // A lit code leaves the shapes to shd_normal: lit by nothing, they are dark.
+  rr::set_ambient(0);
+  rr::light_enable(0, false);
+  global.shader_input_cur = 0;
+  EXPECT_LT(shape(true).at(64, 64)[1], 20);
+  rr::texture_free(tex);
+  global = Global{};
+}
+
 TEST_F(Programs, BrokenProgramIsReportedAndLeavesTheRenderersOwn) {
   int bad = rr::shader_create("shd_broken", "", "#version 330 core\nvoid main() { nonsense; }\n");
   EXPECT_FALSE(rr::shader_is_compiled(bad));

@@ -86,6 +86,12 @@ cold=$(startup_runs cold "$start_n" | median)
 warm=$(startup_runs warm "$start_n" | median)
 echo "Start-up to the first profile-select frame (median of $start_n): ${cold} ms with Mesa's shader" \
   "cache empty, ${warm} ms warm; target 500 ms."
+# The draws of one cold start-up that took 8 ms or more: those where the GL
+# built code for a state combination it had not drawn under before.
+slow=$(MESA_SHADER_CACHE_DIR="$work/start.traced" POBBEL_DRAW_TRACE=8 "$sim" --size 1280x720 \
+  --save-dir "$work/start.save" --room 1 --steps 1 --draw 2>&1 | grep '^draw-trace' || true)
+echo "Draws of 8 ms or more in one cold start-up (the GL building code): $(grep -c . <<<"$slow")," \
+  "$(awk '{ t += $2 } END { printf "%.0f", t }' <<<"$slow") ms in all."
 echo
 
 room_n=${REPEAT:-3}

@@ -106,11 +106,21 @@ void apply_fixed_state(bool cull) {
   }
 }
 
-Program& current_program() {
+namespace {
+Program* current_game_program() {
   State& s = S();
   if (s.current_shader > 0 && s.current_shader < static_cast<int>(s.programs.size()) &&
       s.programs[s.current_shader].ok && s.programs[s.current_shader].id)
-    return s.programs[s.current_shader];
+    return &s.programs[s.current_shader];
+  return nullptr;
+}
+}  // namespace
+
+Program& current_program(bool shape) {
+  State& s = S();
+  // A plain program's shapes take the renderer's own (the same picture),
+  // whose driver code the menus and text have built for those states.
+  if (Program* p = current_game_program()) return p->plain && shape ? s.programs[0] : *p;
   return s.fog ? s.own_fog : s.programs[0];
 }
 
@@ -119,6 +129,7 @@ Program& current_program() {
 void send_shared_uniforms(Program& p, bool lit, bool textured) {
   State& s = S();
   const Locations& u = p.u;
+  hold_values(p);
   use_program(p.id);
   if (p.sent_lighting != static_cast<int>(lit)) glUniform1i(u.lighting, lit), p.sent_lighting = lit;
   if (p.sent_textured != static_cast<int>(textured))
@@ -150,9 +161,9 @@ void send_shared_uniforms(Program& p, bool lit, bool textured) {
 
 // Sends the uniforms that describe the current state for one draw now:
 // the matrices every draw, the rest when something changed.
-void apply_uniforms(bool lit, int tex, bool textured, bool cull) {
+void apply_uniforms(bool lit, int tex, bool textured, bool shape) {
   State& s = S();
-  Program& p = current_program();
+  Program& p = current_program(shape);
   const Locations& u = p.u;
   send_shared_uniforms(p, lit, textured);
   if (p.batched) {
@@ -171,7 +182,8 @@ void apply_uniforms(bool lit, int tex, bool textured, bool cull) {
     }
   }
   bind_texture_unit(0, tex);
-  apply_fixed_state(cull);
+  // Flat shapes show whichever way they wind.
+  apply_fixed_state(!shape);
 }
 
 // The GL texture and sampler a handle draws with, building first what a
@@ -193,7 +205,10 @@ GLuint resolve_texture(int tex, GLuint* sampler) {
     upload_texture(*t);
     s.gl.tex[0] = ~0u;
   }
-  bool lin = s.interpolate || (t && t->smooth);
+  // One texel reads the same under either filter: taking it unfiltered
+  // spares the driver a build of the same code for each filter.
+  const bool one_texel = !t || !t->id || t->white || (t->w == 1 && t->h == 1);
+  bool lin = (s.interpolate && !one_texel) || (t && t->smooth);
   *sampler = s.samplers[(s.repeat && !(t && t->smooth) ? 1 : 0) + (lin ? 2 : 0)];
   return (t && t->id && !t->white) ? t->id : s.white_tex;
 }
@@ -239,7 +254,7 @@ void release_gl_objects() {
     t.fbo = t.depth = 0;
   }
   auto drop = [](Program& p) {
-    if (p.id) glDeleteProgram(p.id);
+    if (p.id && p.base < 0) glDeleteProgram(p.id);
     p.id = 0;
     p.locs.clear();
   };
@@ -302,9 +317,11 @@ bool create_gl_objects(std::string* error) {
   glGenVertexArrays(1, &s.imm_vao);
   glGenBuffers(1, &s.imm_vbo);
   setup_vao(s.imm_vao, s.imm_vbo);
+  // Laid out as the arenas are (every attribute from the buffer), so that
+  // a program's shapes and models share the driver's compiled vertex code.
   glEnableVertexAttribArray(1);
   glEnableVertexAttribArray(2);
-  glDisableVertexAttribArray(3);
+  glEnableVertexAttribArray(3);
   glBindVertexArray(0);
   // Constants for attributes a mesh does not carry: white, the texture's
   // centre, and a normal straight up, so floors and walls without normals

@@ -11,7 +11,12 @@ void draw_vertices(int kind, const Vertex* v, int n, int tex) {
   if (!gl_active() || n <= 0) return;
   flush_models();
   s.scratch.clear();
-  for (int i = 0; i < n; ++i) s.scratch.push_back(to_gpu(v[i], false));
+  // Shapes face the viewer: the normal a mesh without normals takes.
+  for (int i = 0; i < n; ++i) {
+    GpuVertex g = to_gpu(v[i], false);
+    g.nx = 0, g.ny = 0, g.nz = 1;
+    s.scratch.push_back(g);
+  }
   bind_vao(s.imm_vao);
   glBindBuffer(GL_ARRAY_BUFFER, s.imm_vbo);
   size_t bytes = s.scratch.size() * sizeof(GpuVertex);
@@ -20,8 +25,8 @@ void draw_vertices(int kind, const Vertex* v, int n, int tex) {
     glBufferData(GL_ARRAY_BUFFER, s.imm_capacity, nullptr, GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, s.scratch.data());
-  // Flat shapes and text show whichever way they wind.
-  apply_uniforms(false, tex, true, false);
+  apply_uniforms(false, tex, true, /*shape=*/true);
+  DrawTimer timer("shape");
   glDrawArrays(gl_mode(kind), 0, n);
 }
 

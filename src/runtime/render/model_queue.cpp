@@ -262,6 +262,7 @@ void flush_models() {
   apply_fixed_state(true);
   send_records(b.records, n);
   bind_vao(b.vao);
+  DrawTimer timer("models");
   glMultiDrawElementsBaseVertex(b.mode, b.counts, GL_UNSIGNED_INT, b.offsets, n, b.bases);
   ++s.log.model_gl_draws;
   for (int i = 0; i < n; ++i) s.indices_since_hand_over += b.counts[i];
@@ -298,6 +299,7 @@ void mesh_draw(int id, int kind, int texture) {
     flush_models();
     apply_uniforms(s.lighting, texture, true);
     bind_vao(a.vao);
+    DrawTimer timer("model");
     for (size_t i = 0; i < nranges; ++i)
       glDrawElementsBaseVertex(ranges[i].mode, ranges[i].count, GL_UNSIGNED_INT,
                                offset(ranges[i].first), static_cast<GLint>(gm->vfirst));

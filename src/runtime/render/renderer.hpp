@@ -163,10 +163,20 @@ int target_texture(int id);
 // which hands v_col, v_lit_col, v_light, v_uv and v_wpos to the fragment stage.
 // A program that does not compile is reported once with its log.
 int shader_create(const std::string& name, const std::string& vertex, const std::string& fragment);
+// A handle drawn by `base`'s GL program, with float uniforms of its own
+// (`values` to begin with): programs that differ only by uniform values
+// share one build, and the driver's code for each state is built once.
+int shader_create_sharing(int base, const std::string& name,
+                          const std::vector<std::pair<std::string, double>>& values);
 bool shader_is_compiled(int id);
 void shader_set(int id);  // a program that did not compile leaves the renderer's own
 void shader_reset();
 int shader_current();  // -1 for the renderer's own
+// The caller vouches that the program's uniforms make it draw what the
+// renderer's own program draws unlit: until cleared, its flat shapes go
+// through that one, whose driver code the menus and text have built for
+// the same states already.
+void shader_set_plain(int id, bool plain);
 // A float uniform by name; set on whichever program is current (nothing
 // when none is). Handles are shared by all programs.
 int shader_uniform(int id, const std::string& name);

@@ -129,6 +129,13 @@ struct Program {
   // colour from the draw records instead of plain uniforms.
   bool batched = false;
   bool own = false;  // the renderer's own, drawn when no game program is set
+  bool plain = false;  // drawn as the renderer's own unlit (shader_set_plain)
+  // Handles made by shader_create_sharing draw with the GL program of
+  // `base` and keep their own float values; the base notes whose values
+  // its GL program holds.
+  int base = -1;
+  bool shared = false;  // on a base: some handle shares it
+  int holder = -1;
 };
 
 struct State {
@@ -227,9 +234,10 @@ void setup_vao(GLuint vao, GLuint vbo);
 GLenum gl_mode(int kind);
 GpuVertex to_gpu(const Vertex& v, bool legacy);
 void apply_fixed_state(bool cull);
-Program& current_program();
+// The program a draw goes through (a flat shape's may differ: plain programs).
+Program& current_program(bool shape = false);
 void send_shared_uniforms(Program& p, bool lit, bool textured);
-void apply_uniforms(bool lit, int tex, bool textured, bool cull = true);
+void apply_uniforms(bool lit, int tex, bool textured, bool shape = false);
 GLuint resolve_texture(int tex, GLuint* sampler);
 void bind_gl_texture(int unit, GLuint id, GLuint sampler);
 void bind_texture_unit(int unit, int tex);
@@ -238,6 +246,18 @@ void bind_texture_unit(int unit, int tex);
 Program own_program(bool fog);
 bool build_program(Program& p, std::string* log, bool try_batched = true);
 void build_game_program(Program& p);
+// Before a draw or a uniform under a handle sharing its GL program: that
+// program takes this handle's float values.
+void hold_values(Program& p);
+// Development aid: with POBBEL_DRAW_TRACE set, a GL draw call that takes
+// long (a software GL building code for a state combination it has not
+// drawn under before) is printed to stderr with that state.
+struct DrawTimer {
+  explicit DrawTimer(const char* site);
+  ~DrawTimer();
+  const char* site;
+  uint64_t start_ns = 0;
+};
 
 // --- the model queue (model_queue.cpp) --------------------------------------
 void upload(Mesh& m);

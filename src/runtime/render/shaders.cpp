@@ -1,6 +1,8 @@
 // Shader programs: the renderer's own, the game's, and the batched vertex
 // stage built from either.
 #include <cstdio>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "runtime/render/renderer_internal.hpp"
@@ -262,8 +264,19 @@ bool build_program(Program& p, std::string* log, bool try_batched) {
   return true;
 }
 
-// Builds a game program now, reporting a failure once with its log.
+// Builds a game program now, reporting a failure once with its log. A
+// sharing handle takes its base's build (bases come first).
 void build_game_program(Program& p) {
+  State& s = S();
+  if (p.base >= 0) {
+    const Program& b = s.programs[p.base];
+    p.id = b.id, p.u = b.u, p.batched = b.batched, p.ok = b.ok;
+    p.locs.clear();
+    p.sent_serial = 0;
+    p.sent_lighting = p.sent_textured = -1;
+    return;
+  }
+  p.holder = static_cast<int>(&p - s.programs.data());
   std::string log;
   p.ok = build_program(p, &log);
   if (!p.ok && !p.reported) {
@@ -272,10 +285,64 @@ void build_game_program(Program& p) {
   }
 }
 
+void hold_values(Program& p) {
+  State& s = S();
+  if (p.own || !p.id) return;
+  Program& owner = p.base >= 0 ? s.programs[p.base] : p;
+  const int self = static_cast<int>(&p - s.programs.data());
+  if (!owner.shared || owner.holder == self) return;
+  use_program(p.id);
+  auto send = [&](const std::string& name, double v) {
+    GLint loc = -1;
+    bool known = false;
+    for (auto& [n, l] : p.locs)
+      if (n == name) loc = l, known = true;
+    if (!known) {
+      loc = glGetUniformLocation(p.id, name.c_str());
+      p.locs.emplace_back(name, loc);
+    }
+    glUniform1f(loc, static_cast<float>(v));
+  };
+  // What only the outgoing handle set goes back to GL's starting zero.
+  if (owner.holder >= 0 && owner.holder < static_cast<int>(s.programs.size()))
+    for (auto& [name, v] : s.programs[owner.holder].values) {
+      bool mine = false;
+      for (auto& [n, w] : p.values) mine = mine || n == name;
+      if (!mine) send(name, 0);
+    }
+  for (auto& [name, v] : p.values) send(name, v);
+  owner.holder = self;
+  // Its other uniforms were sent for another handle.
+  p.sent_serial = 0;
+  p.sent_lighting = p.sent_textured = -1;
+}
+
 }  // namespace rt::render::backend
 
 namespace rt::render {
 using namespace backend;
+
+int shader_create_sharing(int base, const std::string& name,
+                          const std::vector<std::pair<std::string, double>>& values) {
+  flush_models();
+  State& s = S();
+  if (base <= 0 || base >= static_cast<int>(s.programs.size())) return -1;
+  while (s.programs[base].base >= 0) base = s.programs[base].base;
+  Program p;
+  p.name = name;
+  p.base = base;
+  p.values = values;
+  s.programs.push_back(std::move(p));
+  Program& made = s.programs.back();
+  Program& owner = s.programs[base];
+  owner.shared = true;
+  made.vs = owner.vs, made.fs = owner.fs;
+  if (gl_active())
+    build_game_program(made);
+  else
+    made.ok = owner.ok;
+  return static_cast<int>(s.programs.size()) - 1;
+}
 
 int shader_create(const std::string& name, const std::string& vertex, const std::string& fragment) {
   flush_models();
@@ -307,6 +374,10 @@ void shader_set(int id) {
 void shader_reset() {
   S().current_shader = -1;
 }
+void shader_set_plain(int id, bool plain) {
+  State& s = S();
+  if (id > 0 && id < static_cast<int>(s.programs.size())) s.programs[id].plain = plain;
+}
 int shader_current() {
   return S().current_shader;
 }
@@ -326,17 +397,26 @@ void shader_set_uniform_f(int handle, double v) {
   if (cur <= 0 || handle < 0 || handle >= static_cast<int>(s.uniform_names.size())) return;
   Program& p = s.programs[cur];
   const std::string& name = s.uniform_names[handle];
-  bool found = false;
+  double* held = nullptr;
   for (auto& [n, val] : p.values)
-    if (n == name) {
-      // The value it holds already (a context built since sent it too).
-      if (val == v) return;
-      val = v, found = true;
-    }
-  // Queued draws keep the value they were asked for under.
+    if (n == name) held = &val;
+  // The value it holds already (a context built since sent it too).
+  if (held && *held == v) return;
+  // Queued draws keep the value they were asked for under (a shared GL
+  // program takes the values of the handle whose draws go out).
   flush_models();
-  if (!found) p.values.emplace_back(name, v);
+  if (held)
+    *held = v;
+  else
+    p.values.emplace_back(name, v);
   if (!gl_active() || !p.id) return;
+  // A handle whose GL program holds another's values sends all its own,
+  // this one among them.
+  const Program& owner = p.base >= 0 ? s.programs[p.base] : p;
+  if (owner.shared && owner.holder != cur) {
+    hold_values(p);
+    return;
+  }
   GLint loc = -1;
   for (auto& [n, l] : p.locs)
     if (n == name) loc = l;
@@ -386,3 +466,73 @@ const char* shader_vertex_source() {
 }
 
 }  // namespace rt::render
+
+namespace rt::render::backend {
+
+namespace {
+// POBBEL_DRAW_TRACE=MS prints draws that took at least MS (4 if not given).
+double draw_trace_least() {
+  static const double least = [] {
+    const char* v = std::getenv("POBBEL_DRAW_TRACE");
+    if (!v) return -1.0;
+    char* end = nullptr;
+    const double ms = std::strtod(v, &end);
+    return end != v && ms >= 0 ? ms : 4.0;
+  }();
+  return least;
+}
+uint64_t now_ns() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+}  // namespace
+
+DrawTimer::DrawTimer(const char* what) : site(what) {
+  if (draw_trace_least() >= 0) start_ns = now_ns();
+}
+
+DrawTimer::~DrawTimer() {
+  if (!start_ns) return;
+  const double ms = (now_ns() - start_ns) / 1e6;
+  static double total = 0;
+  static int draws = 0;
+  ++draws;
+  total += ms;
+  if (ms < draw_trace_least()) return;
+  State& s = S();
+  GLint prog = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &prog);
+  std::string name = "?";
+  if (static_cast<GLint>(s.programs[0].id) == prog) name = s.programs[0].name;
+  if (static_cast<GLint>(s.own_fog.id) == prog) name = s.own_fog.name;
+  if (s.current_shader > 0 && static_cast<GLint>(s.programs[s.current_shader].id) == prog)
+    name = s.programs[s.current_shader].name;
+  // The first units' textures: size, internal format and sampler.
+  std::string tex;
+  for (int u = 0; u < 3; ++u) {
+    if (s.gl.tex[u] == ~0u) continue;
+    int w = 0, h = 0, fmt = 0;
+    glActiveTexture(GL_TEXTURE0 + u);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &fmt);
+    int sampler = -1;
+    for (int k = 0; k < 4; ++k)
+      if (s.samplers[k] == s.gl.sampler[u]) sampler = k;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, " t%d=%dx%d/0x%x/s%d", u, w, h, fmt, sampler);
+    tex += buf;
+  }
+  if (s.gl.active_unit >= 0) glActiveTexture(GL_TEXTURE0 + s.gl.active_unit);
+  std::string target = "window";
+  if (const Target* t = live_target(s.current_target))
+    target = std::to_string(t->w) + "x" + std::to_string(t->h) + (t->has_depth ? "+depth" : "");
+  std::fprintf(stderr,
+               "draw-trace %7.2f ms #%d (all %.1f) %s program=%s blend=%d/%d depth=%d/%d "
+               "cull=%d target=%s%s\n",
+               ms, draws, total, site, name.c_str(), s.gl.blend, s.gl.blend_mode, s.gl.depth,
+               s.gl.depth_mask, s.gl.cull, target.c_str(), tex.c_str());
+}
+
+}  // namespace rt::render::backend
