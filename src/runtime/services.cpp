@@ -8,6 +8,7 @@
 
 #include "runtime/audio/audio.hpp"
 #include "runtime/device.hpp"
+#include "runtime/heap.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/node_pool.hpp"
@@ -85,7 +86,11 @@ void install_services() {
   // The renderer's frame and overlay passes.
   h.begin_frame = [] { render::frame_begin(); };
   h.begin_overlay = [] { render::overlay_begin(); };
+  h.room_entered = [](int) { heap_settle(); };
   h.before_step = [] {
+    // Once more after a room's first frames: the GL's shader builds free
+    // much of what they took.
+    if (room_step_count() == 2) heap_settle();
     input::pump_events();
     audio::update();
     int question = 0;

@@ -4,6 +4,11 @@
 //
 //   memory_bench [--steps N] [--headless-only] [--data DIR]
 //
+// "code" is what is resident of files mapped in (the libraries' code, the
+// GL driver's above all); "rest" is the heap nobody here counts: the GL
+// driver's own (shader builds, the window's buffers), the game's state and
+// what the C library keeps of freed blocks.
+//
 // Each room runs in a fresh process of its own (this program again), so one
 // room's leftovers never count against the next. The window runs on the
 // display in DISPLAY through SDL's x11 driver; without one, the bench starts
@@ -26,11 +31,13 @@
 #include <vector>
 
 #include "engine/audio_layer.hpp"
+#include "presentation/hud.hpp"
 #include "runtime/audio/audio.hpp"
 #include "runtime/data_dir.hpp"
 #include "runtime/input/input.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/render/font.hpp"
+#include "runtime/render/image_preload.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/room.hpp"
 #include "runtime/sim.hpp"
@@ -54,15 +61,17 @@ double mb(int64_t bytes) {
   return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 
-// VmRSS and VmHWM of this process, in bytes.
-void resident(int64_t& now, int64_t& peak) {
-  now = peak = 0;
+// VmRSS and VmHWM of this process, and of the resident pages those mapped
+// from files (the code of the libraries, the GL driver's above all), in bytes.
+void resident(int64_t& now, int64_t& peak, int64_t& files) {
+  now = peak = files = 0;
   std::ifstream f("/proc/self/status");
   std::string line;
   while (std::getline(f, line)) {
     long kb = 0;
     if (std::sscanf(line.c_str(), "VmRSS: %ld kB", &kb) == 1) now = kb * 1024L;
     if (std::sscanf(line.c_str(), "VmHWM: %ld kB", &kb) == 1) peak = kb * 1024L;
+    if (std::sscanf(line.c_str(), "RssFile: %ld kB", &kb) == 1) files = kb * 1024L;
   }
 }
 
@@ -81,6 +90,9 @@ int run_child(bool window, int room, const std::string& room_name, long steps) {
     audio_start(rt::data_dir());
     rt::loop_hooks().end_frame = [] { rt::render::present(); };
   }
+  // As the game starts: its images and fonts decoded on worker threads.
+  preload_fonts();
+  rt::render::preload_images(rt::data_path("assets/textures"));
   const std::string saves =
       (std::filesystem::temp_directory_path() / ("memory_bench_" + std::to_string(getpid())))
           .string();
@@ -98,15 +110,16 @@ int run_child(bool window, int room, const std::string& room_name, long steps) {
   for (long i = 0; i < steps && rt::game_running(); ++i) rt::game_step();
   if (window) rt::render::finish();
 
-  int64_t now = 0, peak = 0;
-  resident(now, peak);
+  int64_t now = 0, peak = 0, files = 0;
+  resident(now, peak, files);
   const rt::render::MemoryUse u = rt::render::memory_use();
   const int64_t fonts = u.atlases + rt::render::font_memory_bytes();
   const int64_t sounds = rt::audio::memory_bytes();
-  std::printf("%lld %lld %lld %lld %lld %lld %lld %d\n", static_cast<long long>(now),
+  std::printf("%lld %lld %lld %lld %lld %lld %lld %lld %d\n", static_cast<long long>(now),
               static_cast<long long>(peak), static_cast<long long>(u.textures),
               static_cast<long long>(u.targets), static_cast<long long>(u.meshes),
-              static_cast<long long>(sounds), static_cast<long long>(fonts), rt::room());
+              static_cast<long long>(sounds), static_cast<long long>(fonts),
+              static_cast<long long>(files), rt::room());
   std::fflush(stdout);
   std::error_code ec;
   std::filesystem::remove_all(saves, ec);
@@ -173,16 +186,16 @@ pid_t start_xvfb(std::string& display) {
 
 void print_row(const char* mode, const RoomKind& r, const std::string& line, double target) {
   std::istringstream in(line);
-  long long now = 0, peak = 0, tex = 0, targets = 0, meshes = 0, sounds = 0, fonts = 0;
+  long long now = 0, peak = 0, tex = 0, targets = 0, meshes = 0, sounds = 0, fonts = 0, files = 0;
   int room = -1;
-  in >> now >> peak >> tex >> targets >> meshes >> sounds >> fonts >> room;
+  in >> now >> peak >> tex >> targets >> meshes >> sounds >> fonts >> files >> room;
   const double rss = mb(now);
-  const double counted = mb(tex + targets + meshes + sounds + fonts);
+  const double counted = mb(tex + targets + meshes + sounds + fonts + files);
   std::printf(
       "%-8s %-14s %7.1f %7.1f  target %5.0f %-4s | textures %6.1f targets %6.1f meshes %6.1f "
-      "sounds %6.1f fonts %6.1f rest %6.1f\n",
+      "sounds %6.1f fonts %6.1f code %6.1f rest %6.1f\n",
       mode, r.kind, rss, mb(peak), target, rss <= target ? "ok" : "OVER", mb(tex), mb(targets),
-      mb(meshes), mb(sounds), mb(fonts), rss - counted);
+      mb(meshes), mb(sounds), mb(fonts), mb(files), rss - counted);
 }
 
 }  // namespace

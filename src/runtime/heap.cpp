@@ -1,0 +1,31 @@
+#include "runtime/heap.hpp"
+
+#include <malloc.h>
+
+#include "runtime/render/image_preload.hpp"
+
+namespace rt {
+namespace {
+
+// Fixed limits instead of the C library's sliding ones. Large blocks
+// (decoded images, file buffers, sound) get pages of their own that go back
+// to the system when freed, whichever thread freed them; the sliding limit
+// would keep later ones in the worker threads' heaps for good. The top of
+// the heap is kept up to a size that covers one drawn frame's temporary
+// blocks, so steady frames do not hand pages back and fault them in again.
+// Set before main, ahead of every thread.
+const bool g_limits_set = [] {
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
+  return true;
+}();
+
+}  // namespace
+
+void heap_settle() {
+  // Start-up has loaded what it loads by the time the first room is in.
+  render::preload_images_stop();
+  malloc_trim(0);
+}
+
+}  // namespace rt

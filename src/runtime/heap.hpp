@@ -1,0 +1,13 @@
+#pragma once
+// Handing memory back once a room has been set up. Loading a room frees
+// much of what it allocated (decoded images, shader builds, file buffers),
+// and the C library keeps freed heap for reuse unless asked to return it.
+
+namespace rt {
+
+// Drops the images decoded ahead that nothing took (a later load reads its
+// file itself) and returns the heap's free pages to the system. Cheap
+// enough for a room change; never call it per step.
+void heap_settle();
+
+}  // namespace rt
