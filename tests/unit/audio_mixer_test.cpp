@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "runtime/audio/audio.hpp"
+#include "runtime/audio/decode.hpp"
 #include "support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
@@ -218,6 +220,39 @@ TEST_F(Mixer, OggStreamsPlayAndEnd) {
   Level lv = listen(2205);
   EXPECT_GT(lv.both(), 200);
   EXPECT_NEAR(lv.left / lv.right, 1, 0.05);
+}
+
+TEST_F(Mixer, AStreamIsReadFromItsFileAsItPlaysAndHoldsNothingWhileLoaded) {
+  const fs::path path = dir / "music.ogg";
+  fs::copy_file(std::string(POBBEL_TEST_DATA) + "/data/audio/tone_stereo.ogg", path);
+  // From the file, the same samples as the file's bytes decoded whole.
+  std::ifstream f(path, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), {});
+  Pcm whole;
+  std::string error;
+  ASSERT_TRUE(decode_ogg(bytes.data(), bytes.size(), whole, error)) << error;
+  VorbisStream s;
+  ASSERT_TRUE(s.open_file(path.string(), error)) << error;
+  std::vector<int16_t> read, buf(1000 * 2);
+  for (int n; (n = s.read(buf.data(), 1000)) > 0;)
+    read.insert(read.end(), buf.begin(), buf.begin() + n * s.channels());
+  EXPECT_EQ(read, whole.samples);
+  s.rewind();
+  EXPECT_EQ(s.read(buf.data(), 1000), 1000);
+
+  const int64_t before = memory_bytes();
+  const Sound music = load("snd_streamed", path.string(), false);
+  ASSERT_TRUE(sound_ok(music));
+  EXPECT_EQ(memory_bytes(), before);
+  const Instance i = play(music, 1, false);
+  EXPECT_GT(listen(2205).both(), 500);
+  stop_instance(i);
+  // A file gone since loading plays nothing and ends.
+  fs::remove(path);
+  const Instance gone = play(music, 1, true);
+  update();
+  EXPECT_FALSE(instance_playing(gone));
+  EXPECT_LT(listen(2205).both(), 1);
 }
 
 TEST_F(Mixer, MissingAndBrokenFilesPlaySilence) {

@@ -13,7 +13,7 @@
 // room's leftovers never count against the next. The window runs on the
 // display in DISPLAY through SDL's x11 driver; without one, the bench starts
 // a virtual X server (Xvfb) for itself, and skips the window when it cannot.
-// Run it with ALSOFT_DRIVERS=null on a machine without a sound card.
+// Sound goes to OpenAL's null device unless ALSOFT_DRIVERS says otherwise.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -249,6 +249,9 @@ int main(int argc, char** argv) {
     }
   };
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // A sound device as a player has one: OpenAL's mixer and the sounds'
+  // buffers count. The null device holds what a sound card's would.
+  setenv("ALSOFT_DRIVERS", "null", 0);
   {
     // Headless: no window, no GL, no sound device, as the tests and tools run.
     const char* video = std::getenv("SDL_VIDEODRIVER");

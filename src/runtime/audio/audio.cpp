@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -29,8 +30,7 @@ struct Asset {
   bool positional = false;
   bool ok = false;
   bool streamed = false;
-  ALuint buffer = 0;
-  std::vector<uint8_t> bytes;  // a streamed file stays compressed in memory
+  ALuint buffer = 0;  // a streamed sound has none: it is read from its file as it plays
   double seconds = 0;
   double gain = 1;
   double fade_from = 1, fade_to = 1;
@@ -232,7 +232,8 @@ Instance start(Sound s, int priority, bool loop, bool positional, const double* 
   if (a->streamed) {
     v->stream = std::make_unique<VorbisStream>();
     std::string error;
-    v->stream->open(a->bytes.data(), a->bytes.size(), error);
+    // A file gone since it was loaded plays silence of no length.
+    v->stream->open_file(a->path, error);
     alGenBuffers(kStreamBuffers, v->buffers);
     int queued = 0;
     for (ALuint b : v->buffers) {
@@ -312,7 +313,9 @@ bool init() {
     std::fprintf(stderr, "audio: no sound device, running silent\n");
     return false;
   }
-  open_context(dev, nullptr);
+  // No effects, so no effect sends: each of OpenAL's voices is smaller.
+  const ALCint attrs[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+  open_context(dev, attrs);
   return live();
 }
 
@@ -334,6 +337,8 @@ bool init_loopback(int sample_rate) {
                           sample_rate,
                           ALC_HRTF_SOFT,
                           ALC_FALSE,
+                          ALC_MAX_AUXILIARY_SENDS,
+                          0,
                           0};
   open_context(dev, attrs);
   M().loopback = live();
@@ -385,16 +390,17 @@ Read read_sound(const SoundFile& f) {
   a.path = f.path;
   a.positional = f.positional;
   std::vector<uint8_t> bytes;
-  if (!read_file(f.path, bytes)) {
-    r.error = "missing";
-  } else if (ends_with(f.path, ".ogg")) {
+  if (ends_with(f.path, ".ogg")) {
     VorbisStream probe;
-    if (probe.open(bytes.data(), bytes.size(), r.error)) {
+    if (!std::ifstream(f.path, std::ios::binary)) {
+      r.error = "missing";
+    } else if (probe.open_file(f.path, r.error)) {
       a.ok = true;
       a.streamed = true;
       a.seconds = probe.seconds();
-      a.bytes = std::move(bytes);
     }
+  } else if (!read_file(f.path, bytes)) {
+    r.error = "missing";
   } else if (decode_wav(bytes.data(), bytes.size(), r.pcm, r.error)) {
     if (a.positional) to_mono(r.pcm);
     a.ok = true;
@@ -461,7 +467,6 @@ int sound_count() {
 int64_t memory_bytes() {
   int64_t n = 0;
   for (const Asset& a : M().assets) {
-    n += static_cast<int64_t>(a.bytes.capacity());
     ALint size = 0;
     if (live() && a.buffer) alGetBufferi(a.buffer, AL_SIZE, &size);
     n += size;

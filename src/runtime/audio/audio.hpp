@@ -37,7 +37,8 @@ bool render(int16_t* out, int frames);
 void shutdown();
 bool has_device();
 
-// Loads a sound file (WAV, or OGG which is streamed). `positional` sounds
+// Loads a sound file (WAV, or OGG which is streamed from its file as it
+// plays). `positional` sounds
 // are made mono so OpenAL can place them. Loading the same name again
 // returns the sound already loaded.
 Sound load(const std::string& name, const std::string& path, bool positional);
@@ -50,8 +51,7 @@ struct SoundFile {
 void load_all(const std::vector<SoundFile>& files);
 Sound find(const std::string& name);
 int sound_count();
-// Bytes the loaded sounds hold: decoded samples in OpenAL's buffers and the
-// compressed files kept for streaming.
+// Bytes the loaded sounds hold: the decoded samples in OpenAL's buffers.
 int64_t memory_bytes();
 bool sound_ok(Sound s);  // false when the file was missing or broken
 double sound_seconds(Sound s);

@@ -22,7 +22,8 @@ bool decode_ogg(const uint8_t* data, size_t size, Pcm& out, std::string& error);
 // Averages the channels into one.
 void to_mono(Pcm& pcm);
 
-// A Vorbis stream over bytes the caller keeps alive.
+// A Vorbis stream over bytes the caller keeps alive, or read from a file as
+// it plays.
 class VorbisStream {
  public:
   VorbisStream();
@@ -30,6 +31,7 @@ class VorbisStream {
   VorbisStream(const VorbisStream&) = delete;
   VorbisStream& operator=(const VorbisStream&) = delete;
   bool open(const uint8_t* data, size_t size, std::string& error);
+  bool open_file(const std::string& path, std::string& error);
   // Reads up to `frames` interleaved frames; 0 at the end.
   int read(int16_t* out, int frames);
   void rewind();
@@ -39,6 +41,7 @@ class VorbisStream {
 
  private:
   struct Impl;
+  bool start(std::unique_ptr<Impl> impl, std::string& error);
   std::unique_ptr<Impl> impl_;
   int channels_ = 0, rate_ = 0;
   double seconds_ = 0;

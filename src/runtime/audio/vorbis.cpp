@@ -1,9 +1,10 @@
-// Ogg Vorbis through Debian's libvorbisfile, reading from memory: a library
+// Ogg Vorbis through Debian's libvorbisfile, reading from memory or a file: a library
 // that refuses broken and hostile streams cleanly, where a single-header
 // decoder writes past its buffers on a forged comment length.
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "runtime/audio/decode.hpp"
@@ -39,11 +40,29 @@ long mem_tell(void* src) {
   return static_cast<long>(static_cast<Memory*>(src)->at);
 }
 
+size_t file_read(void* out, size_t size, size_t count, void* src) {
+  return std::fread(out, size, count, static_cast<FILE*>(src));
+}
+
+int file_seek(void* src, ogg_int64_t offset, int whence) {
+  return fseeko(static_cast<FILE*>(src), static_cast<off_t>(offset), whence);
+}
+
+long file_tell(void* src) {
+  return static_cast<long>(ftello(static_cast<FILE*>(src)));
+}
+
 }  // namespace
 
 struct VorbisStream::Impl {
   OggVorbis_File vf;
   Memory mem;
+  FILE* file = nullptr;
+  bool open = false;  // vf holds a stream to clear
+  ~Impl() {
+    if (open) ov_clear(&vf);
+    if (file) std::fclose(file);
+  }
 };
 
 bool decode_ogg(const uint8_t* data, size_t size, Pcm& out, std::string& error) {
@@ -63,25 +82,38 @@ bool decode_ogg(const uint8_t* data, size_t size, Pcm& out, std::string& error) 
 
 VorbisStream::VorbisStream() = default;
 
-VorbisStream::~VorbisStream() {
-  if (impl_) ov_clear(&impl_->vf);
-}
+VorbisStream::~VorbisStream() = default;
 
 bool VorbisStream::open(const uint8_t* data, size_t size, std::string& error) {
-  if (impl_) {
-    ov_clear(&impl_->vf);
-    impl_.reset();
-  }
+  impl_.reset();
   auto impl = std::make_unique<Impl>();
   impl->mem = {data, size, 0};
-  const ov_callbacks calls{mem_read, mem_seek, nullptr, mem_tell};
-  if (int err = ov_open_callbacks(&impl->mem, &impl->vf, nullptr, 0, calls); err != 0) {
+  return start(std::move(impl), error);
+}
+
+bool VorbisStream::open_file(const std::string& path, std::string& error) {
+  impl_.reset();
+  auto impl = std::make_unique<Impl>();
+  impl->file = std::fopen(path.c_str(), "rb");
+  if (!impl->file) {
+    error = "cannot be read";
+    return false;
+  }
+  return start(std::move(impl), error);
+}
+
+bool VorbisStream::start(std::unique_ptr<Impl> impl, std::string& error) {
+  const ov_callbacks from_memory{mem_read, mem_seek, nullptr, mem_tell};
+  const ov_callbacks from_file{file_read, file_seek, nullptr, file_tell};
+  void* source = impl->file ? static_cast<void*>(impl->file) : &impl->mem;
+  const ov_callbacks& calls = impl->file ? from_file : from_memory;
+  if (int err = ov_open_callbacks(source, &impl->vf, nullptr, 0, calls); err != 0) {
     error = "not an Ogg Vorbis stream (error " + std::to_string(err) + ")";
     return false;
   }
+  impl->open = true;
   const vorbis_info* info = ov_info(&impl->vf, -1);
   if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0) {
-    ov_clear(&impl->vf);
     error = "only mono and stereo streams play";
     return false;
   }
