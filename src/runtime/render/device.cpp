@@ -121,7 +121,17 @@ Program& current_program(bool shape) {
   // A plain program's shapes take the renderer's own (the same picture),
   // whose driver code the menus and text have built for those states.
   if (Program* p = current_game_program()) return p->plain && shape ? s.programs[0] : *p;
-  return s.fog ? s.own_fog : s.programs[0];
+  if (!s.fog) return s.programs[0];
+  // Built at the first foggy draw: start-up does without it.
+  if (!s.own_fog.id && !s.own_fog.reported) {
+    std::string log;
+    s.own_fog.ok = build_program(s.own_fog, &log);
+    if (!s.own_fog.ok) {
+      s.own_fog.reported = true;
+      std::fprintf(stderr, "pobbel: the renderer's fog shader did not compile:\n%s\n", log.c_str());
+    }
+  }
+  return s.own_fog.ok ? s.own_fog : s.programs[0];
 }
 
 // Sends what stays the same from draw to draw, when it changed since this
@@ -181,14 +191,14 @@ void apply_uniforms(bool lit, int tex, bool textured, bool shape) {
       glUniformMatrix3fv(u.normal, 1, GL_FALSE, nm);
     }
   }
-  bind_texture_unit(0, tex);
+  bind_texture_unit(0, tex, shape);
   // Flat shapes show whichever way they wind.
   apply_fixed_state(!shape);
 }
 
 // The GL texture and sampler a handle draws with, building first what a
 // lost context took (a target's picture, a texture's copy).
-GLuint resolve_texture(int tex, GLuint* sampler) {
+GLuint resolve_texture(int tex, GLuint* sampler, bool shape) {
   State& s = S();
   Texture* t = live_texture(tex);
   if (t && t->target >= 0) {
@@ -205,12 +215,15 @@ GLuint resolve_texture(int tex, GLuint* sampler) {
     upload_texture(*t);
     s.gl.tex[0] = ~0u;
   }
-  // One texel reads the same under either filter: taking it unfiltered
-  // spares the driver a build of the same code for each filter.
-  const bool one_texel = !t || !t->id || t->white || (t->w == 1 && t->h == 1);
-  bool lin = (s.interpolate && !one_texel) || (t && t->smooth);
+  bool lin = s.interpolate || (t && t->smooth);
   *sampler = s.samplers[(s.repeat && !(t && t->smooth) ? 1 : 0) + (lin ? 2 : 0)];
-  return (t && t->id && !t->white) ? t->id : s.white_tex;
+  if (t && t->id && !t->white) return t->id;
+  // A blended untextured shape (a plate among text) reads white as text
+  // reads its atlas, one texel reading the same under any wrap and filter;
+  // others read it as the images among which they are drawn.
+  if (!shape || !s.blending) return s.white_tex;
+  *sampler = s.samplers[2];
+  return s.white_alpha_tex;
 }
 
 void bind_gl_texture(int unit, GLuint id, GLuint sampler) {
@@ -223,9 +236,9 @@ void bind_gl_texture(int unit, GLuint id, GLuint sampler) {
   if (s.gl.sampler[unit] != sampler) glBindSampler(unit, sampler), s.gl.sampler[unit] = sampler;
 }
 
-void bind_texture_unit(int unit, int tex) {
+void bind_texture_unit(int unit, int tex, bool shape) {
   GLuint sampler = 0;
-  GLuint id = resolve_texture(tex, &sampler);
+  GLuint id = resolve_texture(tex, &sampler, shape);
   bind_gl_texture(unit, id, sampler);
 }
 
@@ -262,9 +275,10 @@ void release_gl_objects() {
   drop(s.own_fog);
   glDeleteSamplers(4, s.samplers);
   glDeleteTextures(1, &s.white_tex);
+  glDeleteTextures(1, &s.white_alpha_tex);
   glDeleteBuffers(1, &s.imm_vbo);
   glDeleteVertexArrays(1, &s.imm_vao);
-  s.white_tex = s.imm_vbo = s.imm_vao = 0;
+  s.white_tex = s.white_alpha_tex = s.imm_vbo = s.imm_vao = 0;
   s.imm_capacity = 0;
   std::memset(s.samplers, 0, sizeof s.samplers);
 }
@@ -290,8 +304,7 @@ bool create_gl_objects(std::string* error) {
   if (s.programs.empty()) s.programs.push_back(own_program(false));
   s.own_fog = own_program(true);
   std::string log;
-  s.programs[0].ok = build_program(s.programs[0], &log) && build_program(s.own_fog, &log);
-  s.own_fog.ok = s.programs[0].ok;
+  s.programs[0].ok = build_program(s.programs[0], &log);
   if (!s.programs[0].ok) {
     if (error) *error = "the renderer's own shader did not compile: " + log;
     return false;
@@ -312,6 +325,13 @@ bool create_gl_objects(std::string* error) {
   glGenTextures(1, &s.white_tex);
   glBindTexture(GL_TEXTURE_2D, s.white_tex);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  glGenTextures(1, &s.white_alpha_tex);
+  glBindTexture(GL_TEXTURE_2D, s.white_alpha_tex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, white);
+  const GLint as_atlas[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, as_atlas);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
 
   glGenVertexArrays(1, &s.imm_vao);

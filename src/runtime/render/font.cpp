@@ -178,7 +178,8 @@ namespace {
 
 // Bakes the letters into the font's atlas; false when the file is unusable.
 // The atlas keeps only the rows the letters take (the last one blank, as
-// between letters), so it holds no empty square below them.
+// between letters) rounded up to a power of two, so it holds no empty
+// square below them.
 bool bake(Font& f, const std::vector<unsigned char>& data, int pixel_size) {
   stbtt_fontinfo info;
   if (data.empty() || !stbtt_InitFont(&info, data.data(), 0)) return false;
@@ -192,8 +193,11 @@ bool bake(Font& f, const std::vector<unsigned char>& data, int pixel_size) {
     side *= 2;
     alpha.assign(static_cast<size_t>(side) * side, 0);
   }
-  // A negative count: not every letter fitted even the largest atlas.
-  const int used = rows > 0 ? std::min(rows, side) : side;
+  // A negative count: not every letter fitted even the largest atlas. The
+  // rows kept are a power of two (blank below the letters), as a software
+  // GL builds other code for textures of other sides.
+  int used = 1;
+  while (used < (rows > 0 ? std::min(rows, side) : side)) used *= 2;
   alpha.resize(static_cast<size_t>(side) * used);
   alpha.shrink_to_fit();
   f.atlas_w = side, f.atlas_h = used;

@@ -181,6 +181,10 @@ struct State {
   int stage_tex[kStages] = {-1, -1, -1, -1, -1, -1, -1, -1};
   GLuint samplers[4] = {};
   GLuint white_tex = 0;
+  // White as the font atlases store it (one byte, read as white with that
+  // alpha): what untextured shapes draw with, so shapes and text share the
+  // driver's code.
+  GLuint white_alpha_tex = 0;
   GLuint imm_vao = 0, imm_vbo = 0;
   size_t imm_capacity = 0;
   std::vector<GpuVertex> scratch;
@@ -238,9 +242,9 @@ void apply_fixed_state(bool cull);
 Program& current_program(bool shape = false);
 void send_shared_uniforms(Program& p, bool lit, bool textured);
 void apply_uniforms(bool lit, int tex, bool textured, bool shape = false);
-GLuint resolve_texture(int tex, GLuint* sampler);
+GLuint resolve_texture(int tex, GLuint* sampler, bool shape = false);
 void bind_gl_texture(int unit, GLuint id, GLuint sampler);
-void bind_texture_unit(int unit, int tex);
+void bind_texture_unit(int unit, int tex, bool shape = false);
 
 // --- shader programs (shaders.cpp) ------------------------------------------
 Program own_program(bool fog);

@@ -521,7 +521,8 @@ DrawTimer::~DrawTimer() {
     for (int k = 0; k < 4; ++k)
       if (s.samplers[k] == s.gl.sampler[u]) sampler = k;
     char buf[64];
-    std::snprintf(buf, sizeof buf, " t%d=%dx%d/0x%x/s%d", u, w, h, fmt, sampler);
+    std::snprintf(buf, sizeof buf, " t%d=%dx%d/0x%x/s%d%s", u, w, h, fmt, sampler,
+                  s.gl.tex[u] == s.white_tex ? "/white" : "");
     tex += buf;
   }
   if (s.gl.active_unit >= 0) glActiveTexture(GL_TEXTURE0 + s.gl.active_unit);
