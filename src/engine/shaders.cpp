@@ -95,8 +95,10 @@ void main() {
   if (u_textured == 1) c *= texture(u_tex, v_uv);
   if (u_alpha_test == 1 && floor(c.a * 255.0 + 0.5) < u_alpha_ref) discard;
   if (receiver) {
-    vec2 st = shadow_receiver > 1.5 ? vec2((v_wpos.x + 512.0) / 2.0, (v_wpos.y + 512.0) / 2.0) / 2048.0
-                       : vec2(v_wpos.x + 256.0, v_wpos.y + 256.0) / 2048.0;
+    // The map reaches from (-256, -256) as far as its casters do.
+    vec2 texels = vec2(textureSize(txtShadow, 0));
+    vec2 st = shadow_receiver > 1.5 ? vec2((v_wpos.x + 512.0) / 2.0, (v_wpos.y + 512.0) / 2.0) / texels
+                       : vec2(v_wpos.x + 256.0, v_wpos.y + 256.0) / texels;
     if (st.x >= 0.0 && st.y >= 0.0 && st.x <= 1.0 && st.y <= 1.0) {
       float shade = step(0.5, texture(txtShadow, st).a);
       c.rgb *= 1.0 - 0.45 * shade;
@@ -118,7 +120,9 @@ void main() {
     float sheet_depth = 0.5 * clip.z / clip.w + 0.5;
     if (sheet_depth <= depth) {
       ivec2 size = textureSize(txtShadow, 0);
-      float a = SHEET_ALPHA * texelFetch(txtShadow, min(ivec2(st * vec2(size)), size - 1), 0).a;
+      // (size / side is a texel's reach in the world's units, exactly.)
+      ivec2 at = ivec2((p.xy - vec2(ground_map_from)) * (vec2(size) / ground_map_side));
+      float a = SHEET_ALPHA * texelFetch(txtShadow, min(at, size - 1), 0).a;
       if (floor(a * 255.0 + 0.5) >= SHEET_ALPHA_REF) {
         c.rgb = mix(c.rgb, fogged_at(vec3(0.0), fog, p.xy), a);
         depth = sheet_depth;

@@ -1,5 +1,6 @@
 #include "presentation/shadows.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -110,6 +111,27 @@ uint32_t ink() {
   return r::draw_colour();
 }
 
+// What the map painting asks for, gathered before anything is drawn, so that
+// the map can be sized to it and each run of draws that share a texture and
+// a blend goes to the GL as one draw.
+struct PaintRun {
+  int tex;
+  bool blended;
+  size_t first, count;
+};
+std::vector<r::Vertex> paint_vertices;
+std::vector<PaintRun> paint_runs;
+bool paint_blended = false;
+
+void paint_triangles(const r::Vertex* v, size_t n, int tex) {
+  if (n == 0) return;
+  if (paint_runs.empty() || paint_runs.back().tex != tex ||
+      paint_runs.back().blended != paint_blended)
+    paint_runs.push_back({tex, paint_blended, paint_vertices.size(), 0});
+  paint_vertices.insert(paint_vertices.end(), v, v + n);
+  paint_runs.back().count += n;
+}
+
 // An image about its origin at (x, y), scaled, turned counterclockwise on
 // the screen by `angle` degrees.
 void paint_image(const Image& im, double x, double y, double xs, double ys, double angle,
@@ -123,24 +145,21 @@ void paint_image(const Image& im, double x, double y, double xs, double ys, doub
   };
   const r::Vertex q[6] = {at(0, 0, 0, 0), at(im.w, im.h, 1, 1), at(im.w, 0, 1, 0),
                           at(0, 0, 0, 0), at(0, im.h, 0, 1),    at(im.w, im.h, 1, 1)};
-  r::draw_vertices(prim_triangle_list, q, 6, im.tex);
+  paint_triangles(q, 6, im.tex);
 }
 
 // A triangle strip as a list.
 void paint_strip(const std::vector<std::pair<double, double>>& pts) {
-  std::vector<r::Vertex> v;
-  for (size_t i = 0; i + 2 < pts.size(); ++i)
+  r::Vertex v[3];
+  for (size_t i = 0; i + 2 < pts.size(); ++i) {
     for (size_t k = 0; k < 3; ++k)
-      v.push_back(vert(pts[i + k].first, pts[i + k].second, ink(), r::draw_alpha()));
-  r::draw_vertices(prim_triangle_list, v.data(), static_cast<int>(v.size()), -1);
+      v[k] = vert(pts[i + k].first, pts[i + k].second, ink(), r::draw_alpha());
+    paint_triangles(v, 3, -1);
+  }
 }
 
 void box_strip(double x, double y, double x2, double y2, double z2) {
   paint_strip({{x, y2}, {x - z2, y2 - z2}, {x, y}, {x - z2, y - z2}, {x2, y}, {x2 - z2, y - z2}});
-}
-
-void rect(double x1, double y1, double x2, double y2) {
-  paint_strip({{x1, y1}, {x1, y2}, {x2, y1}, {x2, y2}});
 }
 
 // A box caster: its corners and height, as walls and shadow boxes carry them.
@@ -156,12 +175,17 @@ void turned_image(const char* type, const char* img) {
 }
 
 // The square the map covers in the world, as the sheet lays it: two units
-// a texel in large rooms.
+// a texel in large rooms. The map starts there and reaches as far as its
+// casters do.
+double units_per_texel() {
+  return global.is_large_room == 1 ? 2 : 1;
+}
 double sheet_from() {
   return global.is_large_room == 1 ? -511.6 : -255.9;
 }
+int map_texels = shadow_map_size;
 double sheet_side() {
-  return global.is_large_room == 1 ? 2 * shadow_map_size : shadow_map_size;
+  return units_per_texel() * map_texels;
 }
 
 // True from the draw-begin that folded the sheet into the ground to the
@@ -280,14 +304,14 @@ void scr_paint_static_shadows() {
   turned_image("obj_wind_mill", "spr_sdw_wind_mill");
   // Boxes: their left and top edges swept by their height.
   if (room_is("rm_level_40") || room_is("rm_level_47")) {
-    scr_allow_alpha(1);
+    paint_blended = true;
     r::set_draw_alpha(0.75);
     rt::with<obj_invisible_wall>([](obj_invisible_wall& e) {
       const double x2 = e.x2, y2 = e.y2;
       paint_strip({{e.x, e.y}, {e.x, y2}, {x2, y2}, {e.x, e.y}, {x2, e.y}, {x2, y2}});
     });
     r::set_draw_alpha(1);
-    scr_allow_alpha(0);
+    paint_blended = false;
   }
   rt::with<obj_wall>([](obj_wall& e) { wall_shadow(e); });
   each_named("obj_barn",
@@ -331,32 +355,97 @@ void scr_paint_static_shadows() {
 
 namespace {
 
+// The map's painting program: the map keeps alpha alone, in its one
+// channel, so the fragment's alpha goes to red. Blended, red takes 1 and the
+// blend's source alpha does the rest, as the alpha channel of a colour map
+// blends.
+const char* const kPaintFragment = R"(#version 330 core
+in vec4 v_col;
+in vec2 v_uv;
+uniform sampler2D u_tex;
+uniform int u_textured;
+uniform int u_alpha_test;
+uniform float u_alpha_ref;
+uniform float paint_blended;
+out vec4 o_col;
+void main() {
+  vec4 c = v_col;
+  if (u_textured == 1) c *= texture(u_tex, v_uv);
+  if (u_alpha_test == 1 && floor(c.a * 255.0 + 0.5) < u_alpha_ref) discard;
+  o_col = vec4(paint_blended > 0.5 ? 1.0 : c.a, 0.0, 0.0, c.a);
+}
+)";
+
+// -1 when the map is painted as a colour picture by the renderer's own program.
+int paint_program() {
+  static int program = -1;
+  if (program < 0 && r::gl_active())
+    program = r::shader_create("shd_shadow_paint", "", kPaintFragment);
+  return r::shader_is_compiled(program) ? program : -1;
+}
+
+// The map's side in texels: to the furthest caster and a texel beyond,
+// within the square a map of full size covers.
+int texels_needed() {
+  const double scale = 1 / units_per_texel();
+  double far = 0;
+  for (const r::Vertex& v : paint_vertices)
+    far = std::max({far, v.x * scale + 256, v.y * scale + 256});
+  return std::clamp(static_cast<int>(std::ceil(far)) + 2, 1, shadow_map_size);
+}
+
 void paint_map(obj_shadows& self) {
   r::transform_identity();
   d3d_set_lighting_2(0);
   self.surface_made = 1;
-  if (global.shadows >= 0) r::target_free(global.shadows);
-  global.shadows = r::target_create(shadow_map_size, shadow_map_size, false);
-  r::target_set(global.shadows);
+  paint_vertices.clear();
+  paint_runs.clear();
+  paint_blended = false;
+  scr_paint_static_shadows();
+  map_texels = texels_needed();
   const bool shaders = shader_path();
+  const int program = shaders ? paint_program() : -1;
+  if (global.shadows >= 0) r::target_free(global.shadows);
+  global.shadows = program >= 0 ? r::target_create_alpha(map_texels, map_texels)
+                                : r::target_create(map_texels, map_texels, false);
+  r::target_set(global.shadows);
   if (shaders) shader_set_2(-1);
+  // The state the game's own alpha switch leaves, as if the faint fill were
+  // drawn blended and the casters not.
   scr_allow_alpha(1);
+  scr_allow_alpha(0);
+  // A faint fill that the laying's alpha test drops (the byte a fill at alpha
+  // 0.008 leaves).
+  r::clear(0x010101, 2.0 / 255);
+  if (program >= 0) r::shader_set(program);
+  const int blended_u = program >= 0 ? r::shader_uniform(program, "paint_blended") : -1;
+  // Placed as a map of full size would be, so that every texel the map keeps
+  // is painted as that one's is.
+  r::set_viewport(0, 0, shadow_map_size, shadow_map_size);
   r::set_projection_ortho(-256, -256, shadow_map_size, shadow_map_size, 0);
   if (global.is_large_room == 1) r::transform_add_scaling(0.5, 0.5, 1);
   r::set_depth_test(false);
   r::set_culling(false);
-  // A faint grey fill that the laying's alpha test drops.
-  r::set_draw_colour(4473924);
-  r::set_draw_alpha(0.008);
-  rect(-257, -257, 5000, 5000);
+  for (const PaintRun& run : paint_runs) {
+    r::set_blending(run.blended);
+    r::set_alpha_test_ref(run.blended ? 1 : 128);
+    if (blended_u >= 0) r::shader_set_uniform_f(blended_u, run.blended ? 1 : 0);
+    r::draw_vertices(prim_triangle_list, paint_vertices.data() + run.first,
+                     static_cast<int>(run.count), run.tex);
+  }
+  r::set_blending(false);
+  r::set_alpha_test_ref(128);
+  paint_vertices.clear();
+  paint_runs.clear();
+  r::set_draw_colour(0xFFFFFF);
   r::set_draw_alpha(1);
-  scr_allow_alpha(0);
-  scr_paint_static_shadows();
   r::set_depth_test(true);
   r::set_culling(true);
   r::transform_identity();
   r::target_reset();
+  if (shaders) r::shader_reset();
   global.shadows_texture = r::target_texture(global.shadows);
+  scr_shadow_models(self, 0);
   if (shaders) {
     r::texture_set_stage(
         global.is_large_room == 1 ? global.u_txtShadow_big_room : global.u_txtShadow,

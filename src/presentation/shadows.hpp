@@ -7,6 +7,8 @@
 
 // Rooms this wide or high keep their map at two units per pixel.
 inline constexpr double large_room_size = 1536;
+// The largest map's side in texels; a room's map reaches only as far as its
+// casters do.
 inline constexpr int shadow_map_size = 2048;
 
 struct obj_shadows : obj_par_contr {
@@ -31,7 +33,7 @@ double scr_receive_shadows();
 // own shading; off, it is laid over the ground as a pass of its own (tests
 // compare the two).
 void shadows_fold_allowed(bool on);
-// Paints the static casters into the current target (the map painting).
+// Gathers the static casters' shapes for the map painting.
 void scr_paint_static_shadows();
 // The blob's stretch under the dog for a heading: along the 45-225 diagonal
 // long and thin, across it short and wide.

@@ -5,6 +5,7 @@
 #include "core/player.hpp"
 #include "engine/globals.hpp"
 #include "engine/quads.hpp"
+#include "engine/shaders.hpp"
 #include "presentation/shadows.hpp"
 #include "runtime/loop.hpp"
 #include "runtime/render/renderer.hpp"
@@ -42,7 +43,8 @@ class ShadowMap : public ::testing::Test {
     sh->draw_begin();
     EXPECT_EQ(sh->surface_made, 1);
     EXPECT_TRUE(rr::target_exists(global.shadows));
-    EXPECT_EQ(rr::target_width(global.shadows), shadow_map_size);
+    EXPECT_EQ(rr::target_width(global.shadows), rr::target_height(global.shadows));
+    EXPECT_LE(rr::target_width(global.shadows), shadow_map_size);
     EXPECT_EQ(global.shadows_texture, rr::target_texture(global.shadows));
     rr::target_set(global.shadows);
     Picture p;
@@ -72,6 +74,9 @@ TEST_F(ShadowMap, AWallSweepsItsLeftAndTopEdgesByItsHeight) {
   const rt::TypeInfo* wall = rt::type_by_name("obj_wall");
   ASSERT_NE(wall, nullptr);
   rt::instance_create(400, 600, *wall);  // 32 x 32, 32 high
+  shaders_create();
+  ASSERT_TRUE(shader_path());
+  const int64_t targets_before = rr::memory_use().targets;
   const Picture p = paint();
   auto lit = [&](double wx, double wy) { return alpha(p, int(wx) + 256, int(wy) + 256) > 128; };
   EXPECT_TRUE(lit(390, 600)) << "left edge, swept";
@@ -80,6 +85,18 @@ TEST_F(ShadowMap, AWallSweepsItsLeftAndTopEdgesByItsHeight) {
   EXPECT_FALSE(lit(416, 616)) << "the footprint itself is not painted";
   EXPECT_FALSE(lit(362, 560)) << "nothing beyond the height";
   EXPECT_FALSE(lit(440, 620)) << "nothing toward the light";
+  // The map reaches from (-256, -256) to the wall's far corner and a texel or
+  // two beyond, no further, and keeps one byte a texel.
+  EXPECT_GE(p.w, 632 + 256);
+  EXPECT_LE(p.w, 632 + 256 + 3);
+  EXPECT_EQ(rr::memory_use().targets - targets_before, int64_t{p.w} * p.w);
+}
+
+TEST_F(ShadowMap, AnEmptyRoomsMapIsTheFaintFillAlone) {
+  const Picture p = paint();
+  EXPECT_LE(p.w, 4);
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.w; ++x) EXPECT_EQ(alpha(p, x, y), 2) << x << "," << y;
 }
 
 TEST_F(ShadowMap, ALargeRoomKeepsTwoUnitsPerPixel) {
@@ -90,6 +107,7 @@ TEST_F(ShadowMap, ALargeRoomKeepsTwoUnitsPerPixel) {
   const int cx = (1000 - 9 + 512) / 2, cy = (1000 - 9 + 512) / 2;
   EXPECT_GT(alpha(p, cx, cy), 128);
   EXPECT_LT(alpha(p, 1000 - 9 + 256, 1000 - 9 + 256), 3) << "not at the normal room's place";
+  EXPECT_LT(p.w, 1000 - 9 + 256) << "sized to its casters at two units a texel";
 }
 
 TEST_F(ShadowMap, ARoomJustUnderTheLimitIsNormal) {

@@ -483,6 +483,8 @@ void clear(uint32_t colour_bgr, double alpha) {
   if (!gl_active()) return;
   bind_current_framebuffer();
   Vec3f c = colour3(colour_bgr);
+  const Target* t = live_target(S().current_target);
+  if (t && t->alpha_only) c = Vec3f{static_cast<float>(alpha), 0, 0};
   glClearColor(c.x, c.y, c.z, static_cast<float>(alpha));
   glClearDepth(1);
   glDepthMask(GL_TRUE);

@@ -33,7 +33,7 @@ MemoryUse memory_use() {
   for (const Target& t : s.targets) {
     if (!t.alive) continue;
     const int64_t texels = static_cast<int64_t>(t.w) * t.h;
-    if (t.fbo) u.targets += texels * 4 + (t.depth ? texels * 4 : 0);
+    if (t.fbo) u.targets += texels * (t.alpha_only ? 1 : 4) + (t.depth ? texels * 4 : 0);
   }
   g_mesh_store = 0;
   mesh_for_each(add_mesh);

@@ -142,6 +142,11 @@ int texture_height(int tex);
 // (empty) the next time it is set or used. Without `depth` it has a colour
 // buffer alone: flat pictures drawn with the depth test off (shadow maps).
 int target_create(int w, int h, bool depth = true);
+// A colour-only target that keeps alpha alone, a quarter of the memory:
+// drawing stores the fragment's red there (so draw with a program that
+// writes its alpha into red), clearing stores the clear's alpha; sampled
+// and read back it shows (0, 0, 0, alpha).
+int target_create_alpha(int w, int h);
 void target_free(int id);
 bool target_exists(int id);
 int target_width(int id);

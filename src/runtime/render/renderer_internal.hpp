@@ -34,6 +34,7 @@ struct Target {
   bool alive = false;
   int w = 0, h = 0;
   bool has_depth = true;  // a depth-stencil buffer (drawing in 3D into it)
+  bool alpha_only = false;  // one channel, alpha (see target_create_alpha)
   GLuint fbo = 0, depth = 0;
   int tex = -1;
 };

@@ -22,7 +22,17 @@ void build_target(Target& t) {
   Texture* tex = live_texture(t.tex);
   if (!tex) return;
   tex->pixels.clear();
-  upload_texture(*tex);
+  if (t.alpha_only) {
+    if (!tex->id) glGenTextures(1, &tex->id);
+    glBindTexture(GL_TEXTURE_2D, tex->id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.w, t.h, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    const GLint swizzle[4] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    for (GLuint& c : S().gl.tex) c = ~0u;
+  } else {
+    upload_texture(*tex);
+  }
   glGenFramebuffers(1, &t.fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex->id, 0);
@@ -150,13 +160,15 @@ int world_image_texture() {
 
 // --- render targets --------------------------------------------------------------
 
-int target_create(int w, int h, bool depth) {
+namespace {
+int make_target(int w, int h, bool depth, bool alpha_only) {
   flush_models();
   State& s = S();
   Target t;
   t.alive = true;
   t.w = std::max(1, w), t.h = std::max(1, h);
   t.has_depth = depth;
+  t.alpha_only = alpha_only;
   Texture tex;
   tex.alive = true;
   tex.w = t.w, tex.h = t.h;
@@ -170,6 +182,15 @@ int target_create(int w, int h, bool depth) {
     bind_current_framebuffer();
   }
   return id;
+}
+}  // namespace
+
+int target_create(int w, int h, bool depth) {
+  return make_target(w, h, depth, false);
+}
+
+int target_create_alpha(int w, int h) {
+  return make_target(w, h, false, true);
 }
 
 void target_free(int id) {
@@ -237,6 +258,11 @@ bool read_pixels(std::vector<uint8_t>& rgba, int& w, int& h) {
   rgba.resize(static_cast<size_t>(w) * h * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (t && t->alpha_only)
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+      rgba[i + 3] = rgba[i];
+      rgba[i] = 0;
+    }
   if (t) return true;  // targets are stored from the top already
   // The window's rows run from the bottom.
   std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
