@@ -6,10 +6,17 @@
 #include "runtime/world.hpp"
 #include "world/decor.hpp"
 
+namespace {
+constexpr int kept_rings = 34;
+}  // namespace
+
 void scr_player_wake(obj_player& p) {
   if (!rt::num_flag(global.is_beach)) return;
   const double v = p.phy_speed();
   if (rt::num_gt(v, 0) && rt::num_le(p.water_ripple, 0)) {
+    // About v * v / 1.5 rings are out at once: room for them up to a speed
+    // of 7, the store's memory kept from the first ring on.
+    rt::world().reserve(rt::type_of<obj_wave>(), kept_rings);
     auto* w = rt::instance_create<obj_wave>(p.x, p.y);
     w->life = v * 5;
     p.water_ripple = 7.5 / v;

@@ -10,8 +10,10 @@
 //   RT_TYPE(obj_wall, obj_par_wall, {.mask = rt::Mask::sized(32, 32),
 //                                    .fields = {rt::field("l", &obj_wall::l),
 //                                               rt::field("z2", &obj_wall::z2)}});
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -155,7 +157,10 @@ struct TypeInfo {
   bool persistent = false;
   bool visible = true;
   std::uint32_t handlers = 0;
-  Entity* (*make)() = nullptr;
+  // Builds an instance in storage of `size` bytes aligned to `align` (the
+  // store keeps freed storage per type and hands it out again).
+  Entity* (*make)(void* at) = nullptr;
+  std::size_t size = 0, align = 0;
   bool registered = false;
 
   bool is(const TypeInfo& ancestor) const {
@@ -234,7 +239,9 @@ bool register_type(const char* name, TypeSpec desc = {}) {
   info.persistent = desc.persistent;
   info.visible = desc.visible;
   info.handlers = detail::handler_bits<T>();
-  info.make = []() -> Entity* { return new T(); };
+  info.make = [](void* at) -> Entity* { return new (at) T(); };
+  info.size = sizeof(T);
+  info.align = alignof(T);
   register_type_record(info);
   return true;
 }

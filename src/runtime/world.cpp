@@ -143,28 +143,28 @@ void World::sleep_insert(Entity* e) {
   }
   for (int cx = sleep_cell_of(b.left); cx <= sleep_cell_of(b.right); ++cx)
     for (int cy = sleep_cell_of(b.top); cy <= sleep_cell_of(b.bottom); ++cy)
-      sleep_cells_[key(cx, cy)].push_back(e);
+      sleep_links_.push(sleep_cells_[key(cx, cy)].head, e);
 }
 
 void World::sleep_remove(Entity* e) {
   if (!e->sleep_filed_) return;
   e->sleep_filed_ = false;
   const Box& b = e->sleep_box_;
-  auto drop = [e](std::vector<Entity*>& v) {
-    auto p = std::find(v.begin(), v.end(), e);
-    if (p != v.end()) {
-      *p = v.back();
-      v.pop_back();
-    }
-  };
   if (sleep_large(b)) {
-    drop(sleep_large_);
+    auto p = std::find(sleep_large_.begin(), sleep_large_.end(), e);
+    if (p != sleep_large_.end()) {
+      *p = sleep_large_.back();
+      sleep_large_.pop_back();
+    }
     return;
   }
+  // Emptied cells go, so that the cells in use are those with sleepers.
   for (int cx = sleep_cell_of(b.left); cx <= sleep_cell_of(b.right); ++cx)
     for (int cy = sleep_cell_of(b.top); cy <= sleep_cell_of(b.bottom); ++cy) {
       auto it = sleep_cells_.find(key(cx, cy));
-      if (it != sleep_cells_.end()) drop(it->second);
+      if (it == sleep_cells_.end()) continue;
+      sleep_links_.remove(it->second.head, e);
+      if (it->second.head < 0) sleep_cells_.erase(it);
     }
 }
 
@@ -178,16 +178,20 @@ void World::asleep_meeting(const Box& q, std::vector<Entity*>& out) const {
   for (Entity* e : sleep_large_) take(e);
   const int x0 = sleep_cell_of(q.left), x1 = sleep_cell_of(q.right);
   const int y0 = sleep_cell_of(q.top), y1 = sleep_cell_of(q.bottom);
+  auto take_all = [&](const Cell& c) {
+    sleep_links_.each(c.head, [&](Entity* e) {
+      take(e);
+      return true;
+    });
+  };
   if (static_cast<double>(x1 - x0 + 1) * (y1 - y0 + 1) > 4.0 * sleep_cells_.size() + 16) {
     // Wider than the index reaches: every filled cell instead.
-    for (const auto& [k, v] : sleep_cells_)
-      for (Entity* e : v) take(e);
+    for (const auto& [k, c] : sleep_cells_) take_all(c);
   } else {
     for (int cx = x0; cx <= x1; ++cx)
       for (int cy = y0; cy <= y1; ++cy) {
         auto it = sleep_cells_.find(key(cx, cy));
-        if (it == sleep_cells_.end()) continue;
-        for (Entity* e : it->second) take(e);
+        if (it != sleep_cells_.end()) take_all(it->second);
       }
   }
   std::sort(out.begin() + first, out.end(),
@@ -207,8 +211,20 @@ Box Entity::bbox() const {
   return s.bounds();
 }
 
-World::World() = default;
-World::~World() = default;
+World::World() {
+  tomb_.alive_ = false;
+  tomb_.active_ = false;
+  tomb_.visible = false;
+  tomb_.object_index = &type_of<Entity>();
+}
+
+World::~World() {
+  free_dying();
+  for (Entity* e : order_)
+    if (e->alive_) free_instance(e);
+  order_.clear();
+  drop_spares();
+}
 
 World& world() {
   static World w;
@@ -223,8 +239,7 @@ Entity* World::make(const TypeInfo& type, double x, double y) {
                  type.name.empty() ? "(unnamed)" : type.name.c_str());
     std::abort();
   }
-  std::unique_ptr<Entity> owned(type.make());
-  Entity* e = owned.get();
+  Entity* e = type.make(take_storage(type));
   e->id = next_id_++;
   e->object_index = &type;
   e->x = e->xstart = e->xprevious = x;
@@ -235,8 +250,7 @@ Entity* World::make(const TypeInfo& type, double x, double y) {
   e->visible = type.visible;
   e->slot_ = static_cast<int>(order_.size());
   order_.push_back(e);
-  owned_.push_back(std::move(owned));
-  by_id_[e->id] = e;
+  by_id_.put(e->id, e);
   ++live_;
   mark(e, true);
   touch(e);
@@ -259,8 +273,9 @@ void World::destroy(Entity* e, bool run_handler) {
   --live_;
   ++dead_;
   dirty_ = true;
+  dying_.push_back(e);
   grid_remove(e);
-  if (by_id_.count(e->id) && by_id_[e->id] == e) by_id_.erase(e->id);
+  by_id_.erase(e->id, e);
   if (run_handler) e->destroy();
   if (hooks.removed) hooks.removed(*e);
 }
@@ -269,8 +284,7 @@ Entity* World::change(Entity* e, const TypeInfo& type, bool perf) {
   if (!e || !e->alive_) return nullptr;
   if (perf) e->destroy();
   if (!type.make) return e;
-  std::unique_ptr<Entity> owned(type.make());
-  Entity* n = owned.get();
+  Entity* n = type.make(take_storage(type));
   // Keep what the instance is, change what it does.
   n->listed_masked_ = false;
   n->id = e->id;
@@ -298,9 +312,9 @@ Entity* World::change(Entity* e, const TypeInfo& type, bool perf) {
   e->alive_ = false;
   e->body = -1;
   ++dead_;
+  dying_.push_back(e);
   order_[e->slot_] = n;
-  by_id_[n->id] = n;
-  owned_.push_back(std::move(owned));
+  by_id_.put(n->id, n);
   dirty_ = true;
   mark(n, true);
   if (!n->active_) sleep_insert(n);
@@ -311,16 +325,13 @@ Entity* World::change(Entity* e, const TypeInfo& type, bool perf) {
 }
 
 Entity* World::find(int id) const {
-  auto it = by_id_.find(id);
-  if (it == by_id_.end()) return nullptr;
-  Entity* e = it->second;
-  return e->alive_ && e->active_ ? e : nullptr;
+  Entity* e = by_id_.find(id);
+  return e && e->alive_ && e->active_ ? e : nullptr;
 }
 
 Entity* World::find_any(int id) const {
-  auto it = by_id_.find(id);
-  if (it == by_id_.end()) return nullptr;
-  return it->second->alive_ ? it->second : nullptr;
+  Entity* e = by_id_.find(id);
+  return e && e->alive_ ? e : nullptr;
 }
 
 void World::each(const TypeInfo* type, const std::function<void(Entity&)>& f) {
@@ -379,7 +390,9 @@ Entity* World::nth(const TypeInfo* type, int n) const {
   return nullptr;
 }
 
-Entity* World::nearest(const TypeInfo* type, double x, double y, const Entity* notme) const {
+template <class Better>
+Entity* World::pick(const TypeInfo* type, double x, double y, const Entity* notme,
+                    Better better) const {
   Entity* best = nullptr;
   double bd = 0;
   const std::vector<int>* under = type ? &slots_under(*type) : nullptr;
@@ -390,24 +403,17 @@ Entity* World::nearest(const TypeInfo* type, double x, double y, const Entity* n
     Entity* e = order_[i];
     if (e == notme) continue;
     double d = (e->x - x) * (e->x - x) + (e->y - y) * (e->y - y);
-    if (!best || d < bd) best = e, bd = d;
+    if (!best || better(d, bd)) best = e, bd = d;
   }
   return best;
 }
 
+Entity* World::nearest(const TypeInfo* type, double x, double y, const Entity* notme) const {
+  return pick(type, x, y, notme, [](double d, double bd) { return d < bd; });
+}
+
 Entity* World::furthest(const TypeInfo* type, double x, double y) const {
-  Entity* best = nullptr;
-  double bd = 0;
-  const std::vector<int>* under = type ? &slots_under(*type) : nullptr;
-  const std::size_t k = under ? under->size() : 0;
-  const std::size_t size = order_.size();
-  for (std::size_t i = under ? next_in(*under, k, true, 0) : awake_.next(0); i < size;
-       i = under ? next_in(*under, k, true, i + 1) : awake_.next(i + 1)) {
-    Entity* e = order_[i];
-    double d = (e->x - x) * (e->x - x) + (e->y - y) * (e->y - y);
-    if (!best || d > bd) best = e, bd = d;
-  }
-  return best;
+  return pick(type, x, y, nullptr, [](double d, double bd) { return d > bd; });
 }
 
 // ---- Grid ----
@@ -415,6 +421,11 @@ Entity* World::furthest(const TypeInfo* type, double x, double y) const {
 bool World::in_large(const Box& b) const {
   return cell_of(b.right) - cell_of(b.left) >= kLargeCells ||
          cell_of(b.bottom) - cell_of(b.top) >= kLargeCells;
+}
+
+bool World::in_dense(int cx, int cy) const {
+  const int dx = cx - dense_x0_, dy = cy - dense_y0_;
+  return dx >= 0 && dy >= 0 && dx < dense_w_ && dy < dense_h_;
 }
 
 World::Cell* World::cell_at(int cx, int cy, bool make) {
@@ -450,6 +461,7 @@ void World::set_bounds(double w, double h) {
   dense_w_ = x1 - x0 + 1, dense_h_ = y1 - y0 + 1;
   dense_.assign(static_cast<std::size_t>(dense_w_) * dense_h_, Cell{});
   cells_.clear();
+  cell_links_.clear();
   for (Entity* e : back) grid_insert(e, e->indexed_);
 }
 
@@ -463,7 +475,7 @@ void World::grid_insert(Entity* e, const Box& b) {
   }
   for (int cx = cell_of(b.left); cx <= cell_of(b.right); ++cx)
     for (int cy = cell_of(b.top); cy <= cell_of(b.bottom); ++cy)
-      cell_at(cx, cy, true)->items.push_back(e);
+      cell_links_.push(cell_at(cx, cy, true)->head, e);
 }
 
 void World::grid_remove(Entity* e) {
@@ -479,12 +491,9 @@ void World::grid_remove(Entity* e) {
     for (int cy = cell_of(b.top); cy <= cell_of(b.bottom); ++cy) {
       Cell* c = cell_at(cx, cy, false);
       if (!c) continue;
-      auto& v = c->items;
-      auto p = std::find(v.begin(), v.end(), e);
-      if (p != v.end()) {
-        *p = v.back();
-        v.pop_back();
-      }
+      cell_links_.remove(c->head, e);
+      // A cell outside the room goes once empty: a wanderer leaves no trail.
+      if (c->head < 0 && !in_dense(cx, cy)) cells_.erase(key(cx, cy));
     }
 }
 
@@ -562,9 +571,7 @@ void World::candidates(const Box& q, const TypeInfo* type, const Entity* notme, 
   for (int cx = x0; cx <= x1; ++cx)
     for (int cy = y0; cy <= y1; ++cy) {
       const Cell* c = cell_at(cx, cy);
-      if (!c) continue;
-      for (Entity* e : c->items)
-        if (!visit(e)) return;
+      if (c && !cell_links_.each(c->head, visit)) return;
     }
 }
 
@@ -592,9 +599,9 @@ bool World::any_overlap_shape(const OrientedBox& s, const TypeInfo* type,
   return hit;
 }
 
-std::vector<Entity*> World::overlap_list_shape(const OrientedBox& s, const TypeInfo* type,
-                                               const Entity* notme) const {
-  std::vector<Entity*> out;
+EntityList World::overlap_list_shape(const OrientedBox& s, const TypeInfo* type,
+                                     const Entity* notme) const {
+  EntityList out;
   if (!s.valid) return out;
   candidates(s.bounds(), type, notme, [&](Entity* e) {
     if (s.overlaps(e->shape())) out.push_back(e);
@@ -729,12 +736,16 @@ void World::activate_region(double left, double top, double width, double height
 // ---- Lifetime ----
 
 void World::reclaim() {
-  // The dead are compacted away once they make up a sixteenth of the live,
-  // so that a death costs the same in a small room and a large one.
+  // The memory of the dead goes back to their types at once, a stand-in
+  // taking their slots; the slots are compacted away once they make up a
+  // sixteenth of the live, so that a death costs the same in a small room
+  // and a large one.
+  free_dying();
   if (dirty_ && dead_ * 16 >= live_) compact();
 }
 
 void World::compact() {
+  free_dying();
   dirty_ = false;
   dead_ = 0;
   std::size_t w = 0;
@@ -756,14 +767,64 @@ void World::compact() {
     t.awake_count = t.asleep_count = 0;
   }
   for (Entity* e : order_) mark(e, true);
-  // Free every object that is no longer in the list.
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < owned_.size(); ++i) {
-    Entity* e = owned_[i].get();
-    bool keep = e->alive_;
-    if (keep) owned_[k++] = std::move(owned_[i]);
+}
+
+void World::free_dying() {
+  for (Entity* e : dying_) {
+    // An instance that changed type left its slot to the new one.
+    const std::size_t s = static_cast<std::size_t>(e->slot_);
+    if (s < order_.size() && order_[s] == e) order_[s] = &tomb_;
+    free_instance(e);
   }
-  owned_.resize(k);
+  dying_.clear();
+}
+
+void* World::take_storage(const TypeInfo& type) {
+  TypeSlots& t = slots_of(&type);
+  std::vector<void*>& spare = t.spare;
+  // Room for every instance the type holds, so that freeing one never grows
+  // the spares, and for every instance held, so that a death never grows the
+  // list of the dying.
+  if (spare.capacity() < static_cast<std::size_t>(++t.owned))
+    spare.reserve(std::max<std::size_t>(16, 2 * static_cast<std::size_t>(t.owned)));
+  if (spare.empty()) {
+    if (dying_.capacity() < ++stored_) dying_.reserve(std::max<std::size_t>(64, 2 * stored_));
+    return ::operator new(type.size, std::align_val_t(type.align));
+  }
+  void* p = spare.back();
+  spare.pop_back();
+  return p;
+}
+
+void World::reserve(const TypeInfo& type, int total) {
+  TypeSlots& t = slots_of(&type);
+  const std::size_t want = static_cast<std::size_t>(std::max(0, total - t.owned));
+  if (t.spare.size() >= want) return;
+  if (t.spare.capacity() < static_cast<std::size_t>(t.owned) + want)
+    t.spare.reserve(static_cast<std::size_t>(t.owned) + want);
+  stored_ += want - t.spare.size();
+  if (dying_.capacity() < stored_) dying_.reserve(stored_);
+  while (t.spare.size() < want)
+    t.spare.push_back(::operator new(type.size, std::align_val_t(type.align)));
+}
+
+void World::free_instance(Entity* e) {
+  // The storage begins where the whole object does.
+  void* p = dynamic_cast<void*>(e);
+  const TypeInfo* type = e->object_index;
+  e->~Entity();
+  TypeSlots& t = slots_of(type);
+  --t.owned;
+  t.spare.push_back(p);
+}
+
+void World::drop_spares() {
+  for (TypeSlots& t : types_) {
+    for (void* p : t.spare) ::operator delete(p, std::align_val_t(t.type->align));
+    stored_ -= t.spare.size();
+    std::vector<void*>().swap(t.spare);
+    t.spare.reserve(static_cast<std::size_t>(t.owned));
+  }
 }
 
 void World::clear_room() {
@@ -774,11 +835,14 @@ void World::clear_room() {
     e->alive_ = false;
     --live_;
     ++dead_;
+    dying_.push_back(e);
     grid_remove(e);
-    by_id_.erase(e->id);
+    by_id_.erase(e->id, e);
     if (hooks.removed) hooks.removed(*e);
   }
   compact();
+  // The next room makes its own: the kept storage of this one goes back.
+  drop_spares();
 }
 
 void World::clear_all() {
@@ -789,15 +853,18 @@ void World::clear_all() {
     e->alive_ = false;
     --live_;
     ++dead_;
+    dying_.push_back(e);
     grid_remove(e);
     if (hooks.removed) hooks.removed(*e);
   }
   by_id_.clear();
   cells_.clear();
-  for (Cell& c : dense_) c.items.clear();
+  for (Cell& c : dense_) c.head = -1;
+  cell_links_.clear();
   large_.clear();
   indexed_count_ = 0;
   compact();
+  drop_spares();
 }
 
 }  // namespace rt

@@ -26,12 +26,18 @@
 
 #include "runtime/entity.hpp"
 #include "runtime/mask.hpp"
+#include "runtime/node_pool.hpp"
+#include "runtime/store_index.hpp"
 #include "runtime/types.hpp"
 
 namespace rt {
 
 // The first id handed out; ids grow by one per instance created.
 constexpr int first_instance_id = 100001;
+
+// A list of instances that a query hands back; its memory is kept for the
+// next one.
+using EntityList = std::vector<Entity*, ArrayPool<Entity*>>;
 
 // Called when an instance is made, leaves the world for good, is
 // deactivated or activated (the physics world makes, drops, sleeps or wakes
@@ -84,8 +90,8 @@ class World {
   Entity* overlap_point(double x, double y, const TypeInfo* type, const Entity* notme) const;
   bool any_overlap_shape(const OrientedBox& s, const TypeInfo* type, const Entity* notme) const;
   // Every overlapping instance, in creation order.
-  std::vector<Entity*> overlap_list_shape(const OrientedBox& s, const TypeInfo* type,
-                                          const Entity* notme) const;
+  EntityList overlap_list_shape(const OrientedBox& s, const TypeInfo* type,
+                                const Entity* notme) const;
 
   // Activation.
   void deactivate(Entity* e);
@@ -115,13 +121,18 @@ class World {
   // An instance's place in the creation-order list.
   static std::size_t slot_of(const Entity& e) { return static_cast<std::size_t>(e.slot_); }
 
+  // Keeps memory at hand for `total` instances of type at once (those there
+  // are count), so that making them during play takes nothing from the heap.
+  void reserve(const TypeInfo& type, int total);
+
   // Sizes the grid's fast area to a room of w x h units.
   void set_bounds(double w, double h);
   // Re-indexes one instance after it moved, or every instance.
   void touch(Entity* e);
   void touch_all();
-  // Frees the memory of dead instances (once there are enough of them to
-  // be worth the walk). Run between phases only.
+  // Frees the memory of dead instances for the next ones of their types,
+  // and drops their slots from the list once there are enough of them to be
+  // worth the walk. Run between phases only.
   void reclaim();
   // Removes every instance that is not persistent, without handlers.
   void clear_room();
@@ -130,7 +141,8 @@ class World {
   // Restarts the id counter (a new game).
   void reset_ids() { next_id_ = first_instance_id; }
 
-  // The creation-order list, dead entries included until reclaim frees them.
+  // The creation-order list; a dead entry (or, once reclaim has freed it, a
+  // dead stand-in) stays until the list is compacted.
   const std::vector<Entity*>& instances() const { return order_; }
   int size() const { return static_cast<int>(order_.size()); }
   int live_count() const { return live_; }
@@ -150,19 +162,27 @@ class World {
    private:
     std::vector<std::uint64_t> words_, summary_;
   };
-  // The live instances of one type (not its descendants), awake and asleep.
+  // The live instances of one type (not its descendants), awake and asleep,
+  // and the storage of its freed instances, kept for the next ones made.
   struct TypeSlots {
     const TypeInfo* type = nullptr;
     SlotSet awake, asleep;
     int awake_count = 0, asleep_count = 0;
+    int owned = 0;  // instances in the store's memory, live or not yet reclaimed
+    std::vector<void*> spare;
   };
+  // A grid cell: the first of its links in cell_links_, -1 when empty.
   struct Cell {
-    std::vector<Entity*> items;
+    int head = -1;
   };
+  using CellMap = std::unordered_map<std::uint64_t, Cell, std::hash<std::uint64_t>,
+                                     std::equal_to<std::uint64_t>,
+                                     NodePool<std::pair<const std::uint64_t, Cell>>>;
   static std::uint64_t key(int cx, int cy) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32) |
            static_cast<std::uint32_t>(cy);
   }
+  bool in_dense(int cx, int cy) const;
   Cell* cell_at(int cx, int cy, bool make);
   const Cell* cell_at(int cx, int cy) const;
   void grid_insert(Entity* e, const Box& b);
@@ -187,26 +207,43 @@ class World {
   void sleep_remove(Entity* e);
   // Drops the dead from the list and frees them.
   void compact();
+  // Frees the dying and puts the stand-in in their slots.
+  void free_dying();
+  // Storage for an instance of type, and its return (the instance destroyed).
+  void* take_storage(const TypeInfo& type);
+  void free_instance(Entity* e);
+  // Gives the kept storage of every type back to the heap.
+  void drop_spares();
+  // The nearest (or furthest) active instance of type to (x, y).
+  template <class Better>
+  Entity* pick(const TypeInfo* type, double x, double y, const Entity* notme, Better better) const;
 
   std::vector<Entity*> order_;
-  std::vector<std::unique_ptr<Entity>> owned_;
-  std::unordered_map<int, Entity*> by_id_;
+  // The dead whose memory is not yet reclaimed, and what stands in a dead
+  // one's slot after that until the list is compacted.
+  std::vector<Entity*> dying_;
+  Entity tomb_;
+  // Instance storage taken from the heap and not given back.
+  std::size_t stored_ = 0;
+  IdTable by_id_;
   // Awake instances by slot: all, by handler, those with a mask; asleep ones.
   SlotSet awake_, awake_masked_, asleep_;
   SlotSet awake_by_handler_[h_count];
   std::deque<TypeSlots> types_;
   std::unordered_map<const TypeInfo*, int> type_index_;
   mutable std::unordered_map<const TypeInfo*, std::vector<int>> under_;
-  // Sleepers by cell; boxes too wide go to one list.
-  std::unordered_map<std::uint64_t, std::vector<Entity*>> sleep_cells_;
+  // Sleepers by cell (links in sleep_links_); boxes too wide go to one list.
+  CellMap sleep_cells_;
+  EntityLists sleep_links_;
   std::vector<Entity*> sleep_large_;
   std::vector<Entity*> region_scratch_;
-  // Dead objects not yet freed.
+  // Dead slots not yet compacted away.
   int dead_ = 0;
   // Cells over the room (and a margin) in one array; the rest in a map.
   std::vector<Cell> dense_;
   int dense_x0_ = 0, dense_y0_ = 0, dense_w_ = 0, dense_h_ = 0;
-  std::unordered_map<std::uint64_t, Cell> cells_;
+  CellMap cells_;
+  EntityLists cell_links_;
   int indexed_count_ = 0;
   std::vector<Entity*> large_;
   mutable std::uint32_t stamp_ = 0;

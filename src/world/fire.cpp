@@ -9,6 +9,7 @@
 #include "engine/render_state.hpp"
 #include "runtime/random.hpp"
 #include "runtime/render/renderer.hpp"
+#include "runtime/world.hpp"
 
 namespace r = rt::render;
 
@@ -89,6 +90,10 @@ bool scr_park_alarms(rt::Entity& e, const int* timers, int* old_alarm, int n) {
 // ---- the pipe ----
 
 void obj_fire_pipe::create() {
+  // Two flames a step, each burning flame_life steps, and the two of the
+  // step they die in: the store keeps room for them all.
+  rt::world().reserve(rt::type_of<obj_fire>(),
+                      (2 * flame_life + 2) * rt::instance_number<obj_fire_pipe>());
   user_0();
 }
 

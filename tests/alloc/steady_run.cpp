@@ -1,6 +1,7 @@
 #include "alloc/steady_run.hpp"
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 #include "alloc/counter.hpp"
@@ -43,6 +44,11 @@ long last_step(const std::string& script) {
 }  // namespace
 
 std::string running_script(int room, long min_steps) {
+  // The autoplayer plans in copies of the process; once the GL is up those
+  // would draw, so a program that runs a room twice plans it once.
+  static std::map<std::pair<int, long>, std::string> made;
+  if (auto it = made.find({room, min_steps}); it != made.end()) return it->second;
+  std::string& script = made[{room, min_steps}];
   if (room > rm_tutorial) {
     bot::Options o;
     o.room = room;
@@ -50,9 +56,9 @@ std::string running_script(int room, long min_steps) {
     bot::Result r;
     std::ostringstream err;
     bot::play(o, r, err);
-    if (last_step(r.script) >= min_steps) return r.script;
+    if (last_step(r.script) >= min_steps) return script = r.script;
   }
-  return square_walk(min_steps);
+  return script = square_walk(min_steps);
 }
 
 SteadyRun run_steady(int room, bool drawn, long warmup, long steps, const std::string& save_dir) {
@@ -82,21 +88,28 @@ SteadyRun run_steady(int room, bool drawn, long warmup, long steps, const std::s
     return out;
   }
   std::size_t next = 0;
+  long ours_before = 0, driver_before = 0, others_before = 0;
   for (long step = 0; step < warmup + steps && rt::game_running(); ++step) {
     if (step == warmup) arm();
     while (next < events.size() && events[next].step == step)
       rt::input::apply_script_event(events[next++]);
+    ours_before = ours(), driver_before = driver(), others_before = others();
     rt::game_step();
     if (step >= warmup) {
+      // The step that goes to another room is that room's entry, not a
+      // steady step of this one: counting ends before it.
+      if (rt::room() != room) {
+        out.left_room = true;
+        break;
+      }
       ++out.steps;
-      if (rt::room() != room) out.left_room = true;
     }
   }
   disarm();
-  out.ours = ours();
-  out.driver = driver();
-  out.others = others();
-  out.stacks = our_stacks();
+  out.ours = out.left_room ? ours_before : ours();
+  out.driver = out.left_room ? driver_before : driver();
+  out.others = out.left_room ? others_before : others();
+  if (out.ours > 0) out.stacks = our_stacks();
   rt::game_shutdown();
   rt::input::reset();
   rt::files::set_queued_writes(false);

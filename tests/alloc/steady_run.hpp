@@ -11,11 +11,13 @@
 namespace alloc_count {
 
 struct SteadyRun {
-  long steps = 0;      // counted steps that ran
+  long steps = 0;      // counted steps that ran (those in the room)
   long ours = 0;
   long driver = 0;
   long others = 0;  // on threads other than the step's, outside the driver
-  bool left_room = false;  // the room changed during the counted steps
+  // The room changed during the counted steps; the step that changed it
+  // and those after are not counted.
+  bool left_room = false;
   std::string error;
   std::vector<std::string> stacks;  // the first allocations of ours
 };

@@ -1,6 +1,7 @@
 // A steady step makes no heap allocation of ours, headless or drawn: the
-// level select, the first level and the largest one, 300 steps each after a
-// warm-up, the dog running, saves going through the writer thread as in the
+// level select, the first level, the largest one, and two that make
+// instances all through play (fire pipes' flames, the dog's wake on the
+// beach), 300 steps each after a warm-up, the dog running, saves going through the writer thread as in the
 // game. Ours are the allocations on the thread running the steps, outside
 // the GL driver; the driver's (Mesa's, inside GL calls and on its own
 // threads) are told apart by the call stack, any frame in one of the
@@ -36,6 +37,8 @@ const Case kRooms[] = {
     {"level_select", rm_level_select},
     {"level_1", 1 + level_room_offset},
     {"level_7", 7 + level_room_offset},
+    {"level_10", 10 + level_room_offset},
+    {"level_33", 33 + level_room_offset},
 };
 
 class SteadyStep : public ::testing::TestWithParam<Case> {

@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
       row.note = r.error;
       return;
     }
-    if (r.left_room) row.note = "left the room while counting";
+    if (r.left_room) row.note = "left the room after " + std::to_string(r.steps) + " steps";
     const double n = r.steps > 0 ? double(r.steps) : 1;
     (draw ? row.drawn : row.headless) = r.ours / n;
     (draw ? row.drawn_driver : row.headless_driver) = r.driver / n;

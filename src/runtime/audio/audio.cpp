@@ -454,7 +454,7 @@ void load_all(const std::vector<SoundFile>& files) {
   for (Read& r : done) add_sound(std::move(r));
 }
 
-Sound find(const std::string& name) {
+Sound find(std::string_view name) {
   const auto& as = M().assets;
   for (size_t i = 0; i < as.size(); ++i)
     if (as[i].name == name) return static_cast<Sound>(i);

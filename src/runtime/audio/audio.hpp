@@ -19,6 +19,7 @@
 // reported once and plays silence of no length (or loops silence).
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rt::audio {
@@ -49,7 +50,7 @@ struct SoundFile {
 // Loads each as load() would, in the list's order, reading and decoding the
 // files on a few threads at once.
 void load_all(const std::vector<SoundFile>& files);
-Sound find(const std::string& name);
+Sound find(std::string_view name);
 int sound_count();
 // Bytes the loaded sounds hold: the decoded samples in OpenAL's buffers.
 int64_t memory_bytes();
