@@ -87,7 +87,9 @@ constexpr int kStages = 8;
 constexpr int kRecordFloats = 16 + 16 + 12 + 4;
 constexpr int kRecordBytes = kRecordFloats * 4;
 constexpr int kMaxBatch = 256;
-constexpr GLsizeiptr kRecordRing = 4 << 20;
+// Room for many frames' draw records before it is renewed; all of it stays
+// resident, so no bigger than that.
+constexpr GLsizeiptr kRecordRing = 1 << 20;
 // Work is handed to the GL every so many indices, so that a software
 // rasteriser's threads draw the first models while later ones are set up.
 constexpr GLsizei kHandOverIndices = 1 << 17;
