@@ -17,6 +17,7 @@
 #include "engine/render_state.hpp"
 #include "engine/save_store.hpp"
 #include "engine/shaders.hpp"
+#include "presentation/shadows.hpp"
 #include "runtime/device.hpp"
 #include "runtime/frame_stats.hpp"
 #include "runtime/input/input.hpp"
@@ -172,8 +173,8 @@ void obj_controller::game_start() {
   old_mouse_y = rt::input::mouse_y();
   screen_was_resized = 2;
 
-  // A placeholder; the shadow entity makes the real one in a room with the dog.
-  global.shadows = rt::render::target_create(1024, 1024, false);
+  // An empty map until the shadow entity paints one in a room with the dog.
+  shadow_map_start();
 
   rt::render::light_define_direction(0, -1, -1, -2, 0xFFFFFF);
   rt::render::light_enable(0, true);
@@ -278,6 +279,7 @@ void obj_controller::game_start() {
 
   rt::start_trace("controller set-up");
   load_texture_table();
+  shadow_images_load();
   rt::start_trace("texture table");
   fill_challenge_times();
   build_shared_models();
@@ -375,8 +377,7 @@ double scr_is_menu() {
 void obj_controller::room_end() {
   // A card asked for in the room being left belongs to it.
   alarm[alarm_pause_latch] = -1;
-  if (global.shadows >= 0) rt::render::target_free(global.shadows);
-  global.shadows = -1;
+  shadow_map_release();
   global.level_corn = global.level_bush = global.level_boulders = global.level_vase = 0;
   for (int snd : {snd_fan, snd_whirlpool, snd_bomb_fuse, snd_explode, snd_wind_mill, snd_fire,
                   snd_car, snd_spike_ball})

@@ -20,9 +20,16 @@ std::vector<int>& loaded_textures() {
   return v;
 }
 
+// Images by file name, each loaded once however many ask for it.
+std::vector<std::pair<std::string, int>>& by_name() {
+  static std::vector<std::pair<std::string, int>> v;
+  return v;
+}
+
 int load(const std::string& file) {
   const int t = rt::render::texture_load(game_asset_root() + "/assets/textures/" + file + ".png");
   loaded_textures().push_back(t);
+  by_name().emplace_back(file, t);
   return t;
 }
 
@@ -47,12 +54,11 @@ std::string game_asset_root() {
 }
 
 int background_texture(std::string_view name) {
-  static std::vector<std::pair<std::string, int>> loaded;
-  for (auto& [n, t] : loaded)
+  for (auto& [n, t] : by_name())
     if (n == name && rt::render::texture_exists(t)) return t;
   const int t = rt::render::texture_load(game_asset_root() + "/assets/textures/" +
                                          std::string(name) + ".png");
-  loaded.emplace_back(name, t);
+  by_name().emplace_back(name, t);
   return t;
 }
 
@@ -74,6 +80,10 @@ void load_texture_table() {
   for (int i = 0; i < 17; ++i) global.txt_water[i] = load("spr_water_" + std::to_string(i));
   for (int i = 0; i < 6; ++i) global.txt_food[i] = load("spr_food_" + std::to_string(i));
   g_cursor = load("bck_cursor");
+  // The walls' and holes' images that nearly every room shows, while their
+  // pixels are decoded ahead: a room that loads them itself decodes them
+  // on the spot.
+  for (const char* name : {"bck_wall_city", "bck_hole_2"}) background_texture(name);
 }
 
 void fill_challenge_times() {

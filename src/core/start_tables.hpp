@@ -7,10 +7,12 @@
 // The folder holding assets/ (the source tree's, where the game runs from).
 std::string game_asset_root();
 
-// Every global.txt_* from assets/textures, plus the cursor image.
+// Every global.txt_* from assets/textures, plus the cursor image and the
+// shared wall and hole images.
 void load_texture_table();
 // A picture of assets/textures by name ("bck_wall_city"), loaded on first
-// use and again once freed; -1 when the file is missing.
+// use and again once freed (the texture table's own count as loaded); -1
+// when the file is missing.
 int background_texture(std::string_view name);
 // The pointer image drawn in pointer mode (-1 before the table is loaded).
 int bck_cursor_texture();

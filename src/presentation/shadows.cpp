@@ -94,6 +94,13 @@ const Image& image(const std::string& name) {
   return cache[name] = im;
 }
 
+// Every image the map painting draws.
+constexpr const char* kCasterImages[] = {
+    "spr_sdw_cattail",   "spr_sdw_trimmed_tree", "spr_sdw_bush",
+    "spr_sdw_palm_tree", "spr_sdw_asian_building", "spr_sdw_round_rect",
+    "spr_sdw_bomb_pile", "spr_sdw_pine_tree",    "spr_sdw_tree",
+    "spr_sdw_birch_tree", "spr_sdw_wind_mill",   "spr_sdw_obelisk"};
+
 r::Vertex vert(double x, double y, uint32_t colour, double alpha, double u = 0, double v = 0) {
   r::Vertex p;
   p.x = static_cast<float>(x);
@@ -223,6 +230,10 @@ const bool dog_receives = [] {
 }();
 
 }  // namespace
+
+void shadow_images_load() {
+  for (const char* name : kCasterImages) image(name);
+}
 
 void dog_blob_scale(double heading, double& xs, double& ys) {
   double t = std::abs(angle_difference(heading, 45));
@@ -394,6 +405,26 @@ int texels_needed() {
   return std::clamp(static_cast<int>(std::ceil(far)) + 2, 1, shadow_map_size);
 }
 
+// The map's target, kept from room to room: making one takes fresh memory,
+// which costs more than clearing one.
+int kept_map = -1;
+bool kept_alpha = false;
+
+// A map target of at least `side` texels a side, the kept one if it will do.
+int map_target(int side, bool alpha) {
+  if (global.shadows >= 0 && global.shadows != kept_map) r::target_free(global.shadows);
+  global.shadows = -1;
+  if (r::target_exists(kept_map) &&
+      (kept_alpha != alpha || r::target_width(kept_map) < side)) {
+    r::target_free(kept_map);
+  }
+  if (!r::target_exists(kept_map)) {
+    kept_map = alpha ? r::target_create_alpha(side, side) : r::target_create(side, side, false);
+    kept_alpha = alpha;
+  }
+  return kept_map;
+}
+
 void paint_map(obj_shadows& self) {
   r::transform_identity();
   d3d_set_lighting_2(0);
@@ -402,12 +433,10 @@ void paint_map(obj_shadows& self) {
   paint_runs.clear();
   paint_blended = false;
   scr_paint_static_shadows();
-  map_texels = texels_needed();
   const bool shaders = shader_path();
   const int program = shaders ? paint_program() : -1;
-  if (global.shadows >= 0) r::target_free(global.shadows);
-  global.shadows = program >= 0 ? r::target_create_alpha(map_texels, map_texels)
-                                : r::target_create(map_texels, map_texels, false);
+  global.shadows = map_target(texels_needed(), program >= 0);
+  map_texels = r::target_width(global.shadows);
   r::target_set(global.shadows);
   if (shaders) shader_set_2(-1);
   // The state the game's own alpha switch leaves, as if the faint fill were
@@ -473,6 +502,22 @@ void fold_sheet_into_ground() {
 }
 
 }  // namespace
+
+void shadow_map_start() {
+  const bool fresh = !r::target_exists(kept_map);
+  global.shadows = map_target(shadow_map_size, true);
+  if (!fresh) {
+    // A restarted game's: what the last room painted goes.
+    r::target_set(kept_map);
+    r::clear(0, 0);
+    r::target_reset();
+  }
+}
+
+void shadow_map_release() {
+  if (global.shadows >= 0 && global.shadows != kept_map) r::target_free(global.shadows);
+  global.shadows = -1;
+}
 
 void shadows_fold_allowed(bool on) {
   fold_allowed = on;

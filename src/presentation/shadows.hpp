@@ -22,6 +22,11 @@ struct obj_shadows : obj_par_contr {
   void draw() override;
 };
 
+// The map target is kept from room to room. At start-up: an empty map of
+// the full side (it shows no shadow) until a room paints one.
+void shadow_map_start();
+// At a room's end: the room has no map any more; the target stays for the next.
+void shadow_map_release();
 // Builds (destroy 0) or frees (destroy 1) the map quad of `self`.
 void scr_shadow_models(obj_shadows& self, double destroy);
 // The blob-shadow pass, with the static map laid first.
@@ -35,6 +40,9 @@ double scr_receive_shadows();
 void shadows_fold_allowed(bool on);
 // Gathers the static casters' shapes for the map painting.
 void scr_paint_static_shadows();
+// Loads the images the map painting draws (at start-up, while they are
+// decoded ahead, so that no room's first frame decodes them).
+void shadow_images_load();
 // The blob's stretch under the dog for a heading: along the 45-225 diagonal
 // long and thin, across it short and wide.
 void dog_blob_scale(double heading, double& xs, double& ys);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runtime/data_dir.hpp"
+#include "core/start_tables.hpp"
 #include "runtime/render/renderer.hpp"
 #include "runtime/world.hpp"
 
@@ -14,10 +14,7 @@ WorldFlags& world_flags() {
 
 void world_load_images() {
   WorldFlags& w = world_flags();
-  auto load = [](texture& t, const char* name) {
-    if (t < 0) t = rt::render::texture_load(rt::data_path("assets/textures/") + name + ".png");
-  };
-  load(w.bck_wall, "bck_wall");
-  load(w.bck_wall_city, "bck_wall_city");
-  load(w.bck_hole_2, "bck_hole_2");
+  w.bck_wall = background_texture("bck_wall");
+  w.bck_wall_city = background_texture("bck_wall_city");
+  w.bck_hole_2 = background_texture("bck_hole_2");
 }

@@ -4,7 +4,8 @@
 #include "engine/model.hpp"
 
 struct WorldFlags {
-  // The world images that are not in the texture table; -1 until loaded.
+  // The world rooms' wall and hole images, the same copies the menus and
+  // the texture table show; -1 until loaded.
   texture bck_wall = -1;
   texture bck_wall_city = -1;
   texture bck_hole_2 = -1;
@@ -15,5 +16,6 @@ struct WorldFlags {
 WorldFlags& world_flags();
 
 // Where background images are read from (the repository root by default).
-// Loads the three world images above if they are not loaded yet.
+// Points the three world images above at their shared copies, loading what
+// is not loaded yet.
 void world_load_images();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/player.hpp"
+#include "core/start_tables.hpp"
 #include "engine/globals.hpp"
 #include "engine/quads.hpp"
 #include "engine/shaders.hpp"
@@ -18,6 +19,7 @@
 #include "world/gate.hpp"
 #include "world/scroll.hpp"
 #include "world/switch.hpp"
+#include "world/world_flags.hpp"
 
 namespace rr = rt::render;
 
@@ -97,6 +99,38 @@ TEST_F(ShadowMap, AnEmptyRoomsMapIsTheFaintFillAlone) {
   EXPECT_LE(p.w, 4);
   for (int y = 0; y < p.h; ++y)
     for (int x = 0; x < p.w; ++x) EXPECT_EQ(alpha(p, x, y), 2) << x << "," << y;
+}
+
+TEST_F(ShadowMap, TheMapIsKeptFromRoomToRoomAndShowsOnlyTheRoomItWasPaintedFor) {
+  shaders_create();
+  shadow_map_start();
+  const int started = global.shadows;
+  EXPECT_EQ(rr::target_width(started), shadow_map_size);
+  auto* couch = rt::instance_create<obj_couch>(400, 300);
+  Picture p = paint();
+  EXPECT_EQ(global.shadows, started) << "the start-up map is big enough for any room";
+  EXPECT_GT(alpha(p, 400 - 9 + 256, 300 - 9 + 256), 128);
+  shadow_map_release();
+  EXPECT_EQ(global.shadows, -1) << "the next room has no map until it paints one";
+  EXPECT_TRUE(rr::target_exists(started));
+  rt::instance_destroy(couch);
+  rt::world().reclaim();
+  rt::instance_create<obj_couch>(100, 900);
+  p = paint();
+  EXPECT_EQ(global.shadows, started);
+  EXPECT_EQ(alpha(p, 400 - 9 + 256, 300 - 9 + 256), 2) << "the last room's shadow is gone";
+  EXPECT_GT(alpha(p, 100 - 9 + 256, 900 - 9 + 256), 128);
+}
+
+TEST_F(ShadowMap, TheSharedImagesAreOneCopyEach) {
+  load_texture_table();
+  EXPECT_EQ(background_texture("bck_wall"), global.txt_wall);
+  world_load_images();
+  EXPECT_EQ(world_flags().bck_wall, global.txt_wall);
+  EXPECT_EQ(world_flags().bck_wall_city, background_texture("bck_wall_city"));
+  EXPECT_EQ(world_flags().bck_hole_2, background_texture("bck_hole_2"));
+  EXPECT_GE(world_flags().bck_hole_2, 0);
+  free_start_tables();
 }
 
 TEST_F(ShadowMap, ALargeRoomKeepsTwoUnitsPerPixel) {
