@@ -24,6 +24,16 @@ void use_program(GLuint id) {
   if (s.gl.program != id) glUseProgram(id), s.gl.program = id;
 }
 
+void bind_program(const Program& p) {
+  State& s = S();
+  if (!p.pipeline) return use_program(p.id);
+  const GLuint tag = kPipelineTag | p.pipeline;
+  if (s.gl.program == tag) return;
+  glUseProgram(0);
+  glBindProgramPipeline(p.pipeline);
+  s.gl.program = tag;
+}
+
 void bind_vao(GLuint vao) {
   State& s = S();
   if (s.gl.vao != vao) glBindVertexArray(vao), s.gl.vao = vao;
@@ -146,6 +156,8 @@ void send_shared_uniforms(Program& p, bool lit, bool textured) {
     glUniform1i(u.textured, textured), p.sent_textured = textured;
   if (p.sent_serial != s.serial) {
     p.sent_serial = s.serial;
+    // The vertex stage's uniforms (its own program when shared).
+    use_program(p.vs_id);
     glUniform3fv(u.light_dir, 2, &s.light_dir[0].x);
     glUniform3fv(u.light_col, 2, &s.light_col[0].x);
     GLint on[2] = {s.light_on[0], s.light_on[1]};
@@ -155,6 +167,7 @@ void send_shared_uniforms(Program& p, bool lit, bool textured) {
       Vec3f dc = colour3(s.draw_colour);
       glUniform4f(u.draw_col, dc.x, dc.y, dc.z, static_cast<float>(s.draw_alpha));
     }
+    use_program(p.id);
     glUniform1i(u.alpha_test, s.alpha_test ? 1 : 0);
     glUniform1f(u.alpha_ref, static_cast<float>(s.alpha_ref));
     glUniform1i(u.fog, s.fog ? 1 : 0);
@@ -167,6 +180,7 @@ void send_shared_uniforms(Program& p, bool lit, bool textured) {
   if (!p.own)
     for (int k = 0; k < static_cast<int>(s.sampler_names.size()) && k + 1 < kStages; ++k)
       if (s.stage_tex[k + 1] >= 0) bind_texture_unit(k + 1, s.stage_tex[k + 1]);
+  bind_program(p);
 }
 
 // Sends the uniforms that describe the current state for one draw now:
@@ -181,6 +195,7 @@ void apply_uniforms(bool lit, int tex, bool textured, bool shape) {
     write_record(record);
     send_records(record, 1);
   } else {
+    use_program(p.vs_id);
     Mat4 mvp = s.proj_view * s.world;
     if (s.current_target >= 0) mvp = mat_scaling(1, -1, 1) * mvp;
     glUniformMatrix4fv(u.mvp, 1, GL_FALSE, mvp.m);
@@ -190,6 +205,7 @@ void apply_uniforms(bool lit, int tex, bool textured, bool shape) {
       normal_matrix(s.world, nm);
       glUniformMatrix3fv(u.normal, 1, GL_FALSE, nm);
     }
+    bind_program(p);
   }
   bind_texture_unit(0, tex, shape);
   // Flat shapes show whichever way they wind.
@@ -268,11 +284,14 @@ void release_gl_objects() {
   }
   auto drop = [](Program& p) {
     if (p.id && p.base < 0) glDeleteProgram(p.id);
-    p.id = 0;
+    if (p.pipeline && p.base < 0) glDeleteProgramPipelines(1, &p.pipeline);
+    p.id = p.vs_id = p.pipeline = 0;
     p.locs.clear();
   };
   for (Program& p : s.programs) drop(p);
   drop(s.own_fog);
+  if (s.shared_vs) glDeleteProgram(s.shared_vs);
+  s.shared_vs = 0;
   glDeleteSamplers(4, s.samplers);
   glDeleteTextures(1, &s.white_tex);
   glDeleteTextures(1, &s.white_alpha_tex);
@@ -295,6 +314,9 @@ bool create_gl_objects(std::string* error) {
   s.can_batch = s.batch_allowed && s.batch_cap >= 16 &&
                 epoxy_has_gl_extension("GL_ARB_shader_draw_parameters");
   if (!s.can_batch) s.batch_cap = 1;
+  s.can_share_vs = s.can_batch && s.share_allowed &&
+                   epoxy_has_gl_extension("GL_ARB_separate_shader_objects");
+  s.shared_vs = 0;
   glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &s.records_align);
   s.records_align = std::max(s.records_align, 1);
   glGenBuffers(1, &s.records);
@@ -399,6 +421,7 @@ bool init(const InitOptions& opt, std::string* error) {
   s.win_w = std::max(1, opt.width);
   s.win_h = std::max(1, opt.height);
   s.batch_allowed = opt.batch_models;
+  s.share_allowed = opt.share_vertex_stage;
   if (!create_gl_objects(error)) {
     shutdown();
     return false;

@@ -118,7 +118,11 @@ struct Locations {
 };
 
 struct Program {
+  // The program's GL program; on a shared vertex stage, its fragment
+  // stage's, with vs_id the vertex stage's and both in `pipeline`.
   GLuint id = 0;
+  GLuint vs_id = 0;
+  GLuint pipeline = 0;
   Locations u;
   std::string name, vs, fs;
   bool ok = false;
@@ -132,6 +136,7 @@ struct Program {
   // colour from the draw records instead of plain uniforms.
   bool batched = false;
   bool own = false;  // the renderer's own, drawn when no game program is set
+  bool fog = false;  // the renderer's own with fog
   bool plain = false;  // drawn as the renderer's own unlit (shader_set_plain)
   // Handles made by shader_create_sharing draw with the GL program of
   // `base` and keep their own float values; the base notes whose values
@@ -196,6 +201,12 @@ struct State {
   std::vector<uint32_t> indices, slots;
   std::vector<Arena> arenas;
 
+  // One build of the renderer's batched vertex stage, shared by the
+  // programs on it (separate program stages, where the GL has them).
+  bool share_allowed = true;
+  bool can_share_vs = false;
+  GLuint shared_vs = 0;
+
   // Batching: on when the GL offers the draw index to the vertex stage.
   bool batch_allowed = true;
   bool can_batch = false;
@@ -236,6 +247,10 @@ inline Vec3f colour3(uint32_t c) {
 // --- the device and its state cache (device.cpp) ---------------------------
 void reset_gl_cache();
 void use_program(GLuint id);
+// Makes the program current for drawing (its pipeline, when it has one).
+void bind_program(const Program& p);
+// In the cache of the current program: a pipeline, not a program.
+constexpr GLuint kPipelineTag = 0x80000000u;
 void bind_vao(GLuint vao);
 void setup_vao(GLuint vao, GLuint vbo);
 GLenum gl_mode(int kind);

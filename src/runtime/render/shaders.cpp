@@ -159,12 +159,131 @@ std::string with_define(const char* src, const char* name) {
   return s;
 }
 
+// The renderer's own fragment stage on the shared vertex stage, which lights
+// every vertex: it picks the lit colour or not, the picture being the one
+// its own vertex stage gives.
+const char* kOwnSharedFragmentShader = R"(#version 330 core
+in vec4 v_col;
+in vec4 v_lit_col;
+in vec2 v_uv;
+#ifdef FOG
+in vec3 v_wpos;
+#endif
+uniform int u_lighting;
+uniform sampler2D u_tex;
+uniform int u_textured;
+uniform int u_alpha_test;
+uniform float u_alpha_ref;
+#ifdef FOG
+uniform vec3 u_fog_col;
+uniform float u_fog_start;
+uniform float u_fog_end;
+uniform vec3 u_eye;
+#endif
+out vec4 o_col;
+void main() {
+  vec4 c = u_lighting == 1 ? v_lit_col : v_col;
+  if (u_textured == 1) c *= texture(u_tex, v_uv);
+  if (u_alpha_test == 1 && floor(c.a * 255.0 + 0.5) < u_alpha_ref) discard;
+#ifdef FOG
+  float d = distance(v_wpos, u_eye);
+  float f = clamp((d - u_fog_start) / max(u_fog_end - u_fog_start, 1e-4), 0.0, 1.0);
+  c.rgb = mix(c.rgb, u_fog_col, f);
+#endif
+  o_col = c;
+}
+)";
+
+// What the renderer's vertex stage hands on, at fixed places so that
+// stages built apart meet.
+struct Varying {
+  const char* decl;
+  int location;
+};
+constexpr Varying kVaryings[] = {{"vec4 v_col;", 0},
+                                 {"vec4 v_lit_col;", 1},
+                                 {"vec3 v_light;", 2},
+                                 {"vec2 v_uv;", 3},
+                                 {"vec3 v_wpos;", 4}};
+
+// `src` built as a stage of its own: its `dir` ("in" or "out") varyings
+// placed; false when it has one the vertex stage does not hand on.
+bool as_separate_stage(std::string& src, const char* dir) {
+  if (src.compare(0, 9, "#version ") != 0) return false;
+  for (const Varying& v : kVaryings) {
+    const std::string decl = std::string(dir) + " " + v.decl;
+    for (size_t at = src.find(decl); at != std::string::npos; at = src.find(decl, at + 1))
+      if (at == 0 || src[at - 1] == '\n') {
+        const std::string placed = "layout(location = " + std::to_string(v.location) + ") ";
+        src.insert(at, placed);
+        at += placed.size();
+      }
+  }
+  const std::string bare = std::string(dir) + " ";
+  for (size_t at = src.find(bare); at != std::string::npos; at = src.find(bare, at + 1))
+    if (at == 0 || src[at - 1] == '\n') return false;
+  src.insert(src.find('\n') + 1, "#extension GL_ARB_separate_shader_objects : require\n");
+  return true;
+}
+
+GLuint separate_program(GLenum kind, const std::string& src) {
+  const char* c = src.c_str();
+  GLuint id = glCreateShaderProgramv(kind, 1, &c);
+  GLint ok = 0;
+  if (id) glGetProgramiv(id, GL_LINK_STATUS, &ok);
+  if (!ok && id) glDeleteProgram(id);
+  return ok ? id : 0;
+}
+
+// Builds the program's fragment stage on the shared vertex stage; false
+// (nothing built) where that cannot be, the program then built whole.
+bool build_on_shared_vertex_stage(Program& p) {
+  State& s = S();
+  if (!s.can_share_vs || !(p.own || p.vs == kVertexShader)) return false;
+  if (!s.shared_vs) {
+    std::string vsrc = batched_vertex_source(kVertexShader, s.batch_cap);
+    GLuint block = GL_INVALID_INDEX;
+    if (as_separate_stage(vsrc, "out")) s.shared_vs = separate_program(GL_VERTEX_SHADER, vsrc);
+    if (s.shared_vs) block = glGetUniformBlockIndex(s.shared_vs, "pobbel_draws");
+    if (block == GL_INVALID_INDEX) {
+      if (s.shared_vs) glDeleteProgram(s.shared_vs);
+      s.shared_vs = 0;
+      s.can_share_vs = false;
+      return false;
+    }
+    glUniformBlockBinding(s.shared_vs, block, 0);
+  }
+  std::string fsrc = p.own ? (p.fog ? with_define(kOwnSharedFragmentShader, "FOG")
+                                    : std::string(kOwnSharedFragmentShader))
+                           : p.fs;
+  if (!as_separate_stage(fsrc, "in")) return false;
+  GLuint fs = separate_program(GL_FRAGMENT_SHADER, fsrc);
+  if (!fs) return false;
+  // A fragment stage reading a model's own uniforms needs them from the
+  // program itself: built whole.
+  for (const char* n : {"u_mvp", "u_world", "u_normal", "u_draw_col"})
+    if (glGetUniformLocation(fs, n) >= 0) {
+      glDeleteProgram(fs);
+      return false;
+    }
+  GLuint pipeline = 0;
+  glGenProgramPipelines(1, &pipeline);
+  glUseProgramStages(pipeline, GL_VERTEX_SHADER_BIT, s.shared_vs);
+  glUseProgramStages(pipeline, GL_FRAGMENT_SHADER_BIT, fs);
+  p.id = fs;
+  p.vs_id = s.shared_vs;
+  p.pipeline = pipeline;
+  p.batched = true;
+  return true;
+}
+
 }  // namespace
 
 Program own_program(bool fog) {
   Program own;
   own.name = fog ? "renderer (fog)" : "renderer";
   own.own = true;
+  own.fog = fog;
   own.vs = fog ? with_define(kOwnVertexShader, "FOG") : kOwnVertexShader;
   own.fs = fog ? with_define(kOwnFragmentShader, "FOG") : kOwnFragmentShader;
   return own;
@@ -186,11 +305,15 @@ GLuint compile(GLenum kind, const char* src, std::string* log) {
   return sh;
 }
 
+void locate_uniforms(Program& p);
+
 // Compiles and links a program, fetching the locations the renderer feeds.
 // Programs on the renderer's own vertex stage are built batched when the GL
 // allows, unless their fragment stage reads a per-model uniform itself.
 bool build_program(Program& p, std::string* log, bool try_batched) {
   State& s = S();
+  p.pipeline = 0;
+  if (try_batched && build_on_shared_vertex_stage(p)) return locate_uniforms(p), true;
   p.batched = try_batched && s.can_batch && (p.own || p.vs == kVertexShader);
   std::string vsrc = p.batched ? batched_vertex_source(p.vs, s.batch_cap) : p.vs;
   GLuint vs = compile(GL_VERTEX_SHADER, vsrc.c_str(), log);
@@ -226,20 +349,30 @@ bool build_program(Program& p, std::string* log, bool try_batched) {
     }
     glUniformBlockBinding(id, block, 0);
   }
-  p.id = id;
+  p.id = p.vs_id = id;
+  locate_uniforms(p);
+  return true;
+}
+
+// Fetches the locations the renderer feeds (the vertex stage's from its
+// own program when it has one) and sends what a new build needs.
+void locate_uniforms(Program& p) {
+  State& s = S();
+  const GLuint id = p.id;
   p.sent_serial = 0;
   p.sent_lighting = p.sent_textured = -1;
   auto loc = [&](const char* n) { return glGetUniformLocation(id, n); };
+  auto vloc = [&](const char* n) { return glGetUniformLocation(p.vs_id, n); };
   Locations& u = p.u;
-  u.mvp = loc("u_mvp");
-  u.world = loc("u_world");
-  u.normal = loc("u_normal");
+  u.mvp = vloc("u_mvp");
+  u.world = vloc("u_world");
+  u.normal = vloc("u_normal");
   u.lighting = loc("u_lighting");
-  u.light_dir = loc("u_light_dir");
-  u.light_col = loc("u_light_col");
-  u.light_on = loc("u_light_on");
-  u.ambient = loc("u_ambient");
-  u.draw_col = loc("u_draw_col");
+  u.light_dir = vloc("u_light_dir");
+  u.light_col = vloc("u_light_col");
+  u.light_on = vloc("u_light_on");
+  u.ambient = vloc("u_ambient");
+  u.draw_col = vloc("u_draw_col");
   u.alpha_test = loc("u_alpha_test");
   u.alpha_ref = loc("u_alpha_ref");
   u.fog = loc("u_fog");
@@ -261,7 +394,6 @@ bool build_program(Program& p, std::string* log, bool try_batched) {
     GLint l = loc(name.c_str());
     if (l >= 0) glUniform1f(l, static_cast<float>(value));
   }
-  return true;
 }
 
 // Builds a game program now, reporting a failure once with its log. A
@@ -270,7 +402,8 @@ void build_game_program(Program& p) {
   State& s = S();
   if (p.base >= 0) {
     const Program& b = s.programs[p.base];
-    p.id = b.id, p.u = b.u, p.batched = b.batched, p.ok = b.ok;
+    p.id = b.id, p.vs_id = b.vs_id, p.pipeline = b.pipeline;
+    p.u = b.u, p.batched = b.batched, p.ok = b.ok;
     p.locs.clear();
     p.sent_serial = 0;
     p.sent_lighting = p.sent_textured = -1;
@@ -465,6 +598,10 @@ const char* shader_vertex_source() {
   return kVertexShader;
 }
 
+bool vertex_stage_shared() {
+  return gl_active() && S().can_share_vs && S().programs[0].pipeline != 0;
+}
+
 }  // namespace rt::render
 
 namespace rt::render::backend {
@@ -508,6 +645,13 @@ DrawTimer::~DrawTimer() {
   if (static_cast<GLint>(s.own_fog.id) == prog) name = s.own_fog.name;
   if (s.current_shader > 0 && static_cast<GLint>(s.programs[s.current_shader].id) == prog)
     name = s.programs[s.current_shader].name;
+  if (!prog && (s.gl.program & kPipelineTag)) {
+    for (const Program* p : {&s.programs[0], &s.own_fog})
+      if ((kPipelineTag | p->pipeline) == s.gl.program) name = p->name;
+    if (s.current_shader > 0 &&
+        (kPipelineTag | s.programs[s.current_shader].pipeline) == s.gl.program)
+      name = s.programs[s.current_shader].name;
+  }
   // The first units' textures: size, internal format and sampler.
   std::string tex;
   for (int u = 0; u < 3; ++u) {
