@@ -2,9 +2,9 @@
 // Runs one room through the sim as the player would see it, the dog running,
 // and counts the heap allocations of its steady steps: everything from
 // entering the room through `warmup` steps is not counted, the next `steps`
-// are. Drawn runs draw every step through the offscreen GL; once a drawn run
-// has set up the GL, later runs in the same program draw too, so a program
-// runs its headless rooms first.
+// are, up to a step that leaves the room. Drawn runs draw every step through
+// the offscreen GL; once a drawn run has set up the GL, later runs in the
+// same program draw too, so a program runs its headless rooms first.
 #include <string>
 #include <vector>
 

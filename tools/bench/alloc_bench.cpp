@@ -1,6 +1,8 @@
 // Heap allocations per steady step in every room, headless and drawn through
 // the offscreen GL at 1280 x 720, the dog running (tests/alloc/steady_run.hpp);
 // allocations inside the GL driver are counted apart. Target: 0 of ours.
+// Counting stops before a step that leaves the room (the intro's first),
+// and the row says after how many steps.
 //
 //   alloc_bench [--headless] [--rooms N,N,...] [--steps N] [--stacks]
 //
