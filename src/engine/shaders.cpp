@@ -15,14 +15,15 @@ int shd_shadows_big_room = -1;
 int shd_shadows_big_room_beach = -1;
 int shd_shadows_big_room_snow = -1;
 int shd_ground = -1;
+int shd_snow_pair = -1;
 
 namespace {
 
-// One fragment stage for all eight. shd_normal and the six receivers are
+// One fragment stage for all nine. shd_normal and the six receivers are
 // one build: a receiver is a handle on it whose uniform shadow_receiver is
 // 1 (over a normal room's map) or 2 (a large room's), with the world's fog
 // in shadow_fog. The ground's is built apart with GROUND_SHADOW, as it
-// writes depth.
+// writes depth; the snow's two planes with SNOW_PAIR.
 const char* kFragment = R"(
 in vec4 v_col;
 in vec4 v_lit_col;
@@ -36,6 +37,15 @@ uniform float u_alpha_ref;
 uniform vec3 u_eye;
 uniform float input_values;
 uniform sampler2D txtShadow;
+#ifdef SNOW_PAIR
+// Where each flake plane's square lies: its centre and height.
+uniform float snow_ax;
+uniform float snow_ay;
+uniform float snow_az;
+uniform float snow_bx;
+uniform float snow_by;
+uniform float snow_bz;
+#endif
 #ifdef GROUND_SHADOW
 // The ground receives the sheet instead.
 const float shadow_receiver = 0.0;
@@ -64,6 +74,31 @@ vec3 fogged(vec3 c, float fraction) {
   return fogged_at(c, fraction, v_wpos.xy);
 }
 
+#ifdef SNOW_PAIR
+// One flake plane where the eye's ray through this point crosses it: its
+// unlit, textured colour, fogged there, and whether the alpha test keeps it.
+bool flake(vec3 centre, float fog, out vec4 col) {
+  float t = (u_eye.z - centre.z) / (u_eye.z - v_wpos.z);
+  vec2 at = u_eye.xy + (v_wpos.xy - u_eye.xy) * t;
+  vec2 m = at - centre.xy;
+  vec4 c = v_col;
+  if (u_textured == 1) c *= texture(u_tex, (m + vec2(SNOW_HALF)) * (SNOW_REPEAT / (2.0 * SNOW_HALF)));
+  col = vec4(fogged_at(c.rgb, fog, at), c.a);
+  return all(lessThanEqual(abs(m), vec2(SNOW_HALF))) &&
+         !(u_alpha_test == 1 && floor(c.a * 255.0 + 0.5) < u_alpha_ref);
+}
+
+// Both planes in one pass over the screen: the second drawn over the first.
+void main() {
+  float code = floor(input_values + 0.001);
+  float fog = input_values - code;
+  vec4 a, b;
+  bool has_a = flake(vec3(snow_ax, snow_ay, snow_az), fog, a);
+  bool has_b = flake(vec3(snow_bx, snow_by, snow_bz), fog, b);
+  if (!has_a && !has_b) discard;
+  o_col = has_b ? b : a;
+}
+#else
 void main() {
   bool receiver = shadow_receiver > 0.5;
   int mode = 0;
@@ -133,6 +168,7 @@ void main() {
 #endif
   o_col = c;
 }
+#endif
 )";
 
 std::string world_fragment() {
@@ -155,6 +191,14 @@ std::string ground_fragment() {
   return s + kFragment;
 }
 
+// The snow's planes in one pass (see snow.cpp).
+std::string snow_pair_fragment() {
+  std::string s = "#version 330 core\n#define SNOW_PAIR 1\n";
+  s += "#define SNOW_HALF " + std::to_string(snow_plane_half) + "\n";
+  s += "#define SNOW_REPEAT " + std::to_string(snow_plane_repeat) + "\n";
+  return s + kFragment;
+}
+
 bool created = false;
 bool ground_phase = false;
 
@@ -172,6 +216,11 @@ void shaders_create() {
   shd_shadows_big_room_beach = receiver("shd_shadows_big_room_beach", true, 0.2);
   shd_shadows_big_room_snow = receiver("shd_shadows_big_room_snow", true, 0.1);
   shd_ground = rr::shader_create("shd_ground", "", ground_fragment());
+}
+
+void shader_snow_pair_create() {
+  if (created && shd_snow_pair < 0)
+    shd_snow_pair = rt::render::shader_create("shd_snow_pair", "", snow_pair_fragment());
 }
 
 bool shader_path() {

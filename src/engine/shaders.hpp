@@ -15,6 +15,15 @@ extern int shd_shadows_big_room_snow;
 // ground_map_from and ground_map_side place the map in the world): made
 // current instead of shd_normal while the ground phase is on.
 extern int shd_ground;
+// The snow world's two flake planes in one pass: shd_normal's look for an
+// unlit textured plane at each, the second over the first (uniforms
+// snow_ax, snow_ay, snow_az and snow_bx, snow_by, snow_bz place them).
+// Built when the snow world is first entered (shader_snow_pair_create).
+extern int shd_snow_pair;
+// A flake plane: a square of this half side, its image repeated so often
+// across it.
+inline constexpr double snow_plane_half = 500;
+inline constexpr double snow_plane_repeat = 31.25;
 
 // The static shadow sheet over the ground: its height, its vertices' alpha
 // as a byte (0.5) and the alpha-test reference it is laid with.
@@ -25,6 +34,8 @@ inline constexpr int shadow_sheet_alpha_ref = 3;
 // Builds the eight programs (once; later calls do nothing). A program that
 // does not compile is reported once and the game draws without shaders.
 void shaders_create();
+// Builds shd_snow_pair once the others are built (later calls do nothing).
+void shader_snow_pair_create();
 // The shader path: the device runs shaders, the platform is none of UWP,
 // Windows 8 and Windows Phone, and the normal-room receiver and shd_normal
 // compiled. Asked afresh at every use.

@@ -19,12 +19,33 @@ RT_TYPE(obj_snow_falling, obj_par_contr, {.depth = snow_falling_depth});
 namespace {
 
 constexpr double white = 16777215;
-// One repeat of the flake image per 32 units over the 1000-unit plane.
-constexpr double flake_repeat = 31.25;
 constexpr double snap = 128;
 
+// One repeat of the flake image per 32 units over the 1000-unit plane.
 model flake_plane() {
-  return d3d_create_floor(-500, -500, 0, 500, 500, 0, flake_repeat, flake_repeat, white, 1);
+  const double h = snow_plane_half, rep = snow_plane_repeat;
+  return d3d_create_floor(-h, -h, 0, h, h, 0, rep, rep, white, 1);
+}
+
+// Both planes in one pass over the screen instead of two: a square at the
+// first plane's height, large enough to fill the screen at any height the
+// planes take, whose program finds each plane along the eye's ray.
+bool draw_planes_in_one_pass(const obj_snow_falling& s, double ax, double ay, double bx,
+                             double by) {
+  if (!rr::shader_is_compiled(shd_snow_pair) || s.my_model < 0 || s.my_model_2 < 0) return false;
+  static const char* const names[6] = {"snow_ax", "snow_ay", "snow_az",
+                                       "snow_bx", "snow_by", "snow_bz"};
+  const double values[6] = {ax, ay, s.snow_z[0], bx, by, s.snow_z[1]};
+  const int was = rr::shader_current();
+  const double input = rr::shader_uniform_value(was, global.shader_input);
+  rr::shader_set(shd_snow_pair);
+  rr::shader_set_uniform_f(global.shader_input, input);
+  for (int i = 0; i < 6; ++i)
+    rr::shader_set_uniform_f(rr::shader_uniform(shd_snow_pair, names[i]), values[i]);
+  rr::transform_set(rr::mat_translation(ax, ay, s.snow_z[0]) * rr::mat_scaling(4, 4, 1));
+  d3d_model_draw_2(s.my_model, prim_triangle_fan, global.txt_snow_flakes);
+  rr::shader_set(was);
+  return true;
 }
 
 void build_fog() {
@@ -53,6 +74,7 @@ void obj_snow_falling::room_start() {
   my_model = flake_plane();
   my_model_2 = flake_plane();
   build_fog();
+  shader_snow_pair_create();
 }
 
 void obj_snow_falling::step() {
@@ -84,10 +106,14 @@ void obj_snow_falling::draw() {
   rr::set_depth_test(false);
   const bool plain = unbind_for_planes();
   if (plain) shader_set_2(-1);
-  rr::transform_set(rr::mat_translation(floored_player_x + snow_x[0], floored_player_y, snow_z[0]));
-  if (my_model >= 0) d3d_model_draw_2(my_model, prim_triangle_fan, global.txt_snow_flakes);
-  rr::transform_set(rr::mat_translation(floored_player_x - snow_x[1], floored_player_y, snow_z[1]));
-  if (my_model_2 >= 0) d3d_model_draw_2(my_model_2, prim_triangle_fan, global.txt_snow_flakes);
+  const double ax = floored_player_x + snow_x[0], bx = floored_player_x - snow_x[1];
+  const double y = floored_player_y;
+  if (plain || !shader_path() || !draw_planes_in_one_pass(*this, ax, y, bx, y)) {
+    rr::transform_set(rr::mat_translation(ax, y, snow_z[0]));
+    if (my_model >= 0) d3d_model_draw_2(my_model, prim_triangle_fan, global.txt_snow_flakes);
+    rr::transform_set(rr::mat_translation(bx, y, snow_z[1]));
+    if (my_model_2 >= 0) d3d_model_draw_2(my_model_2, prim_triangle_fan, global.txt_snow_flakes);
+  }
   rr::transform_identity();
   if (plain) {
     global.shader_input_cur = -1;
