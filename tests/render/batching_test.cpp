@@ -2,7 +2,8 @@
 // drawn batched and one draw at a time, and the two pictures must be the
 // same: state changed between draws, one model under two transforms, a
 // model or texture freed while its draw still waits, the legacy mesh taking
-// each draw's colour, a program's uniform changed between draws.
+// each draw's colour, a program's uniform changed between draws, and
+// models drawn under their own ambient and uniform, each set back after.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -198,6 +199,51 @@ void main() { o_col = vec4(v_col.rgb * shade, 1.0); }
   EXPECT_TRUE(is(p.at(8, 8), 255, 255, 255));
   EXPECT_TRUE(is(p.at(24, 8), 128, 128, 128));
   EXPECT_TRUE(is(p.at(40, 8), 128, 128, 128));
+}
+
+// A model that sets its own ambient and uniform and puts the usual ones
+// back after it (as a bush does) leaves the next such model in its batch:
+// the values set back wait for a draw that needs them.
+TEST_F(Batching, StateSetAndSetBackAroundEachDrawKeepsTheirBatch) {
+  Picture p = both([] {
+    const char* fs = R"(#version 330 core
+in vec4 v_lit_col;
+uniform float shade;
+out vec4 o_col;
+void main() { o_col = vec4(v_lit_col.rgb * shade, 1.0); }
+)";
+    int prog = rr::shader_create("shd_lit_shade", "", fs);
+    ASSERT_TRUE(rr::shader_is_compiled(prog));
+    int shade = rr::shader_uniform(prog, "shade");
+    rr::shader_set(prog);
+    rr::set_lighting(true);
+    rr::light_enable(0, false);
+    rr::light_enable(1, false);
+    auto usual = [&] {
+      rr::set_ambient(0x404040);
+      rr::shader_set_uniform_f(shade, 0.5);
+    };
+    usual();
+    model m = square(12, 0xFFFFFF);
+    for (int i = 0; i < 3; ++i) {
+      rr::set_ambient(0xFFFFFF);
+      rr::shader_set_uniform_f(shade, 1);
+      rr::transform_set(rr::mat_translation(4 + i * 16, 4, 0));
+      d3d_model_draw_2(m, prim_triangle_list, -1);
+      usual();
+      // Read back as set, though not yet sent.
+      EXPECT_EQ(rr::shader_uniform_value(prog, shade), 0.5);
+    }
+    rr::transform_set(rr::mat_translation(52, 4, 0));
+    d3d_model_draw_2(m, prim_triangle_list, -1);
+    // The three went out together when the fourth needed the usual values.
+    if (rr::models_batched()) EXPECT_EQ(rr::draw_log().model_gl_draws, 1);
+    rr::shader_reset();
+    rr::set_lighting(false);
+    d3d_model_destroy_2(m);
+  });
+  for (int x : {8, 24, 40}) EXPECT_TRUE(is(p.at(x, 8), 255, 255, 255)) << x;
+  EXPECT_TRUE(is(p.at(56, 8), 32, 32, 32));
 }
 
 }  // namespace

@@ -253,7 +253,10 @@ void send_records(const float* records, int n) {
 void flush_models() {
   State& s = S();
   Batch& b = s.batch;
-  if (b.count == 0) return;
+  if (b.count == 0) {
+    if (s.deferred.any()) apply_deferred();
+    return;
+  }
   int n = b.count;
   b.count = 0;
   Program& p = *b.program;
@@ -270,6 +273,31 @@ void flush_models() {
     s.indices_since_hand_over = 0;
     glFlush();
   }
+  if (s.deferred.any()) apply_deferred();
+}
+
+bool deferred_changes() {
+  State& s = S();
+  const Vec3f& a = s.deferred.ambient_value;
+  if (s.deferred.ambient && (a.x != s.ambient.x || a.y != s.ambient.y || a.z != s.ambient.z))
+    return true;
+  for (const State::Deferred::Uniform& u : s.deferred.uniforms)
+    if (u.value != shader_uniform_in_force(u.program, u.handle)) return true;
+  return false;
+}
+
+void apply_deferred() {
+  State& s = S();
+  State::Deferred d = std::move(s.deferred);
+  s.deferred = State::Deferred{};
+  if (d.ambient) {
+    const Vec3f& a = d.ambient_value;
+    if (a.x != s.ambient.x || a.y != s.ambient.y || a.z != s.ambient.z) ++s.serial, s.ambient = a;
+  }
+  for (const State::Deferred::Uniform& u : d.uniforms) set_uniform_now(u.program, u.handle, u.value);
+  // Keep the vector's room for the next time.
+  d.uniforms.clear();
+  s.deferred.uniforms = std::move(d.uniforms);
 }
 
 }  // namespace rt::render::backend
@@ -294,6 +322,14 @@ void mesh_draw(int id, int kind, int texture) {
   auto offset = [](uint32_t first) {
     return reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * sizeof(uint32_t));
   };
+  // What was set since the queued draws: if all of it is back to what is
+  // in force, they and this one stay one batch.
+  if (s.deferred.any()) {
+    if (deferred_changes())
+      flush_models();
+    else
+      s.deferred.ambient = false, s.deferred.uniforms.clear();
+  }
   Program& p = current_program();
   if (!p.batched) {
     flush_models();

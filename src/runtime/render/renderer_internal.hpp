@@ -216,6 +216,21 @@ struct State {
   GLint records_align = 256;
   GLsizei indices_since_hand_over = 0;
   Batch batch;
+  // Set while model draws were queued and held back, so that a value set
+  // and set back between two draws (a model drawn under its own ambient,
+  // say) does not send the queue: in force at the next flush, or dropped
+  // when the next draw finds the value in force again.
+  struct Deferred {
+    bool ambient = false;
+    Vec3f ambient_value{0, 0, 0};
+    struct Uniform {
+      int program;
+      int handle;
+      double value;
+    };
+    std::vector<Uniform> uniforms;
+    bool any() const { return ambient || !uniforms.empty(); }
+  } deferred;
 
   DrawLog log;
 
@@ -280,6 +295,9 @@ struct DrawTimer {
   const char* site;
   uint64_t start_ns = 0;
 };
+// A float uniform of a program put in force now, and the value in force.
+void set_uniform_now(int program, int handle, double v);
+double shader_uniform_in_force(int id, int handle);
 
 // --- the model queue (model_queue.cpp) --------------------------------------
 void upload(Mesh& m);
@@ -287,6 +305,10 @@ void free_gl_mesh(Mesh& m);
 void write_record(float* out);
 void send_records(const float* records, int n);
 void flush_models();
+// The deferred values: whether any differs from the one in force, and
+// putting them in force (flush_models does, after sending the queue).
+bool deferred_changes();
+void apply_deferred();
 
 // --- textures (textures.cpp) -------------------------------------------------
 void upload_texture(Texture& t);

@@ -528,7 +528,28 @@ void shader_set_uniform_f(int handle, double v) {
   State& s = S();
   int cur = s.current_shader;
   if (cur <= 0 || handle < 0 || handle >= static_cast<int>(s.uniform_names.size())) return;
-  Program& p = s.programs[cur];
+  // Queued draws of this program keep the value they were asked for under:
+  // the change waits for the next draw (see State::Deferred).
+  if (s.batch.count > 0 && s.batch.program == &s.programs[cur]) {
+    for (State::Deferred::Uniform& u : s.deferred.uniforms)
+      if (u.program == cur && u.handle == handle) {
+        u.value = v;
+        return;
+      }
+    s.deferred.uniforms.push_back({cur, handle, v});
+    return;
+  }
+  flush_models();
+  set_uniform_now(cur, handle, v);
+}
+
+}  // namespace rt::render
+
+namespace rt::render::backend {
+
+void set_uniform_now(int program, int handle, double v) {
+  State& s = S();
+  Program& p = s.programs[program];
   const std::string& name = s.uniform_names[handle];
   double* held = nullptr;
   for (auto& [n, val] : p.values)
@@ -546,14 +567,17 @@ void shader_set_uniform_f(int handle, double v) {
   // A handle whose GL program holds another's values sends all its own,
   // this one among them.
   const Program& owner = p.base >= 0 ? s.programs[p.base] : p;
-  if (owner.shared && owner.holder != cur) {
+  if (owner.shared && owner.holder != program) {
     hold_values(p);
     return;
   }
+  // A uniform the program does not read keeps its -1 here too, so that
+  // setting it again looks nothing up.
   GLint loc = -1;
+  bool known = false;
   for (auto& [n, l] : p.locs)
-    if (n == name) loc = l;
-  if (loc == -1) {
+    if (n == name) loc = l, known = true;
+  if (!known) {
     loc = glGetUniformLocation(p.id, name.c_str());
     p.locs.emplace_back(name, loc);
   }
@@ -561,7 +585,7 @@ void shader_set_uniform_f(int handle, double v) {
   glUniform1f(loc, static_cast<float>(v));
 }
 
-double shader_uniform_value(int id, int handle) {
+double shader_uniform_in_force(int id, int handle) {
   State& s = S();
   if (id <= 0 || id >= static_cast<int>(s.programs.size()) || handle < 0 ||
       handle >= static_cast<int>(s.uniform_names.size()))
@@ -569,6 +593,16 @@ double shader_uniform_value(int id, int handle) {
   for (auto& [n, val] : s.programs[id].values)
     if (n == s.uniform_names[handle]) return val;
   return 0;
+}
+
+}  // namespace rt::render::backend
+
+namespace rt::render {
+
+double shader_uniform_value(int id, int handle) {
+  for (const State::Deferred::Uniform& u : S().deferred.uniforms)
+    if (u.program == id && u.handle == handle) return u.value;
+  return shader_uniform_in_force(id, handle);
 }
 
 int shader_sampler(int id, const std::string& name) {

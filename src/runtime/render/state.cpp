@@ -129,8 +129,13 @@ void light_enable(int i, bool on) {
 void set_ambient(uint32_t colour_bgr) {
   State& s = S();
   Vec3f c = colour3(colour_bgr);
+  if (s.batch.count > 0) {
+    s.deferred.ambient = true;
+    s.deferred.ambient_value = c;
+    return;
+  }
+  s.deferred.ambient = false;
   if (c.x == s.ambient.x && c.y == s.ambient.y && c.z == s.ambient.z) return;
-  flush_models();
   ++s.serial;
   s.ambient = c;
 }
