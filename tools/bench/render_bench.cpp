@@ -20,7 +20,9 @@
 // own cost for these triangles is already over the target here.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -189,5 +191,42 @@ BENCHMARK(BM_FloorOneDrawOfAllTriangles)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The 2,000 models and their floor in turns, frame by frame, so that both see the same
+// load on a shared machine: the ratio of their medians is how much the
+// batching adds over the GL's own cost (target: at most 1.1).
+void BM_BatchingOverFloor(benchmark::State& state) {
+  Scene& scene = shared_scene();
+  if (!scene.ok) {
+    state.SkipWithError(("no GL context: " + scene.error).c_str());
+    return;
+  }
+  double t = 0;
+  for (int i = 0; i < 3; ++i) scene.frame(t++), scene.frame_one_draw();
+  std::vector<double> models_ms, floor_ms;
+  models_ms.reserve(4096), floor_ms.reserve(4096);
+  auto time_ms = [](auto&& draw) {
+    auto from = std::chrono::steady_clock::now();
+    draw();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from)
+        .count();
+  };
+  for (auto _ : state) {
+    if (models_ms.size() == models_ms.capacity()) break;
+    models_ms.push_back(time_ms([&] { scene.frame(t++); }));
+    floor_ms.push_back(time_ms([&] { scene.frame_one_draw(); }));
+  }
+  auto median = [](std::vector<double>& v) {
+    if (v.empty()) return 0.0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  const double m = median(models_ms), f = median(floor_ms);
+  state.counters["models_ms"] = m;
+  state.counters["floor_ms"] = f;
+  state.counters["ratio"] = f > 0 ? m / f : 0;
+  state.counters["ratio_target"] = 1.1;
+}
+BENCHMARK(BM_BatchingOverFloor)->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
 }  // namespace
