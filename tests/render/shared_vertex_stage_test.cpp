@@ -1,8 +1,9 @@
-// Programs on the renderer's vertex stage share one build of it where the
-// GL allows. Each scene is drawn with the stage shared and with a stage per
-// program; the two pictures must be the same to the last bit: the
-// renderer's own program lit, unlit, textured and foggy, the game's world
-// program in its modes, a receiver over the shadow map, flat shapes.
+// The game's programs on the renderer's vertex stage share one build of it
+// where the GL allows. Each scene is drawn with the stage shared and with a
+// stage per program; the two pictures must be the same to the last bit:
+// the renderer's own program lit, unlit, textured and foggy among them, the
+// game's world program in its modes, a receiver over the shadow map, flat
+// shapes.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -30,9 +31,9 @@ Picture draw_with(bool shared, const std::function<void(int target)>& scene) {
     ADD_FAILURE() << error;
     return p;
   }
-  EXPECT_EQ(rr::vertex_stage_shared(), shared && rr::models_batched());
   // The game's programs, built once, come back with every context.
   shaders_create();
+  EXPECT_EQ(rr::vertex_stage_shared(), shared && rr::models_batched());
   int target = rr::target_create(kW, kH);
   rr::target_set(target);
   rr::clear(0x402010, 1);

@@ -25,9 +25,10 @@ struct InitOptions {
   // Consecutive model draws that share their state go to GL together when
   // the GL allows; off, each is its own GL draw (to compare the two).
   bool batch_models = true;
-  // Programs on the renderer's vertex stage share one build of it where the
-  // GL allows (separate program stages), so a software GL builds its vertex
-  // code once; off, each program has its own (to compare the two).
+  // The game's programs on the renderer's vertex stage share one build of
+  // it where the GL allows (separate program stages), so a software GL
+  // builds their vertex code once; off, each program has its own (to
+  // compare the two).
   bool share_vertex_stage = true;
 };
 
@@ -211,8 +212,8 @@ bool read_png(const std::string& path, std::vector<uint8_t>& rgba, int& w, int& 
 // True while consecutive model draws that share their state go to GL as
 // one draw (the GL backend, where the GL allows and InitOptions asks).
 bool models_batched();
-// True while programs on the renderer's vertex stage share one build of it
-// (InitOptions::share_vertex_stage, where the GL allows).
+// True while the game's programs on the renderer's vertex stage share one
+// build of it (InitOptions::share_vertex_stage, where the GL allows).
 bool vertex_stage_shared();
 
 // --- memory held, by owner (the memory benchmark) ------------------------------

@@ -136,7 +136,6 @@ struct Program {
   // colour from the draw records instead of plain uniforms.
   bool batched = false;
   bool own = false;  // the renderer's own, drawn when no game program is set
-  bool fog = false;  // the renderer's own with fog
   bool plain = false;  // drawn as the renderer's own unlit (shader_set_plain)
   // Handles made by shader_create_sharing draw with the GL program of
   // `base` and keep their own float values; the base notes whose values

@@ -159,41 +159,6 @@ std::string with_define(const char* src, const char* name) {
   return s;
 }
 
-// The renderer's own fragment stage on the shared vertex stage, which lights
-// every vertex: it picks the lit colour or not, the picture being the one
-// its own vertex stage gives.
-const char* kOwnSharedFragmentShader = R"(#version 330 core
-in vec4 v_col;
-in vec4 v_lit_col;
-in vec2 v_uv;
-#ifdef FOG
-in vec3 v_wpos;
-#endif
-uniform int u_lighting;
-uniform sampler2D u_tex;
-uniform int u_textured;
-uniform int u_alpha_test;
-uniform float u_alpha_ref;
-#ifdef FOG
-uniform vec3 u_fog_col;
-uniform float u_fog_start;
-uniform float u_fog_end;
-uniform vec3 u_eye;
-#endif
-out vec4 o_col;
-void main() {
-  vec4 c = u_lighting == 1 ? v_lit_col : v_col;
-  if (u_textured == 1) c *= texture(u_tex, v_uv);
-  if (u_alpha_test == 1 && floor(c.a * 255.0 + 0.5) < u_alpha_ref) discard;
-#ifdef FOG
-  float d = distance(v_wpos, u_eye);
-  float f = clamp((d - u_fog_start) / max(u_fog_end - u_fog_start, 1e-4), 0.0, 1.0);
-  c.rgb = mix(c.rgb, u_fog_col, f);
-#endif
-  o_col = c;
-}
-)";
-
 // What the renderer's vertex stage hands on, at fixed places so that
 // stages built apart meet.
 struct Varying {
@@ -239,7 +204,10 @@ GLuint separate_program(GLenum kind, const std::string& src) {
 // (nothing built) where that cannot be, the program then built whole.
 bool build_on_shared_vertex_stage(Program& p) {
   State& s = S();
-  if (!s.can_share_vs || !(p.own || p.vs == kVertexShader)) return false;
+  // The renderer's own programs keep their own vertex stage, which hands
+  // their fragment stage only what it reads: on the shared one they would
+  // read the lit colour and the unlit both, and draw slower.
+  if (!s.can_share_vs || p.own || p.vs != kVertexShader) return false;
   if (!s.shared_vs) {
     std::string vsrc = batched_vertex_source(kVertexShader, s.batch_cap);
     GLuint block = GL_INVALID_INDEX;
@@ -253,9 +221,7 @@ bool build_on_shared_vertex_stage(Program& p) {
     }
     glUniformBlockBinding(s.shared_vs, block, 0);
   }
-  std::string fsrc = p.own ? (p.fog ? with_define(kOwnSharedFragmentShader, "FOG")
-                                    : std::string(kOwnSharedFragmentShader))
-                           : p.fs;
+  std::string fsrc = p.fs;
   if (!as_separate_stage(fsrc, "in")) return false;
   GLuint fs = separate_program(GL_FRAGMENT_SHADER, fsrc);
   if (!fs) return false;
@@ -283,7 +249,6 @@ Program own_program(bool fog) {
   Program own;
   own.name = fog ? "renderer (fog)" : "renderer";
   own.own = true;
-  own.fog = fog;
   own.vs = fog ? with_define(kOwnVertexShader, "FOG") : kOwnVertexShader;
   own.fs = fog ? with_define(kOwnFragmentShader, "FOG") : kOwnFragmentShader;
   return own;
@@ -633,7 +598,7 @@ const char* shader_vertex_source() {
 }
 
 bool vertex_stage_shared() {
-  return gl_active() && S().can_share_vs && S().programs[0].pipeline != 0;
+  return gl_active() && S().can_share_vs && S().shared_vs != 0;
 }
 
 }  // namespace rt::render
