@@ -4,20 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "runtime/render/renderer.hpp"
+#include "support/flat_state.hpp"
 #include "support/image_compare.hpp"
 
 namespace rr = rt::render;
 
 namespace {
-
-void flat_state(int w, int h) {
-  rr::set_projection_ortho(0, 0, w, h, 0);
-  rr::transform_identity();
-  rr::set_lighting(false);
-  rr::set_culling(false);
-  rr::set_alpha_test(false);
-  rr::set_depth_test(false);
-}
 
 // A square over the whole of a w by h target, textured with `tex`.
 void cover(int w, int h, int tex) {
@@ -53,8 +45,7 @@ TEST(AlphaTarget, KeepsAByteATexelAndShowsBlackAtItsAlpha) {
     const int white = rr::target_create(16, 8, false);
     ASSERT_TRUE(rr::target_set(white));
     rr::clear(0xFFFFFF, 1);
-    flat_state(16, 8);
-    rr::set_blending(false);
+    testsupport::flat_state(16, 8);
     cover(16, 8, rr::target_texture(map));
     ASSERT_TRUE(grab_picture(p));
     EXPECT_EQ(p.at(8, 4)[0], 0);

@@ -10,6 +10,7 @@
 
 #include "engine/model.hpp"
 #include "runtime/render/renderer.hpp"
+#include "support/flat_state.hpp"
 #include "support/image_compare.hpp"
 
 namespace rr = rt::render;
@@ -51,13 +52,7 @@ Drawn draw_with(bool batch, const std::function<void()>& scene) {
   rr::target_set(target);
   rr::clear(0, 1);
   rr::draw_log_clear();
-  rr::set_projection_ortho(0, 0, kW, kH, 0);
-  rr::transform_identity();
-  rr::set_lighting(false);
-  rr::set_culling(false);
-  rr::set_depth_test(false);
-  rr::set_alpha_test(false);
-  rr::set_blending(false);
+  testsupport::flat_state(kW, kH);
   rr::set_draw_colour(0xFFFFFF);
   rr::set_draw_alpha(1);
   scene();

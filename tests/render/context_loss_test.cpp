@@ -4,6 +4,7 @@
 
 #include "engine/quads.hpp"
 #include "runtime/render/renderer.hpp"
+#include "support/flat_state.hpp"
 #include "support/image_compare.hpp"
 
 namespace rr = rt::render;
@@ -29,13 +30,7 @@ TEST(ContextLoss, TargetsAreRebuiltEmptyAndTexturesAndModelsReturn) {
   Picture p;
   ASSERT_TRUE(grab_picture(p));
   EXPECT_EQ(p.at(3, 3)[3], 0);  // rebuilt, cleared to transparent
-  rr::set_projection_ortho(0, 0, 32, 32, 0);
-  rr::transform_identity();
-  rr::set_lighting(false);
-  rr::set_culling(false);
-  rr::set_depth_test(false);
-  rr::set_alpha_test(false);
-  rr::set_blending(false);
+  testsupport::flat_state(32, 32);
   d3d_model_draw_2(quad, prim_triangle_fan, tex);
   ASSERT_TRUE(grab_picture(p));
   EXPECT_EQ(p.at(3, 3)[0], 255);

@@ -4,6 +4,7 @@
 
 #include "engine/quads.hpp"
 #include "runtime/render/renderer.hpp"
+#include "support/flat_state.hpp"
 #include "support/image_compare.hpp"
 
 namespace rr = rt::render;
@@ -14,13 +15,7 @@ Picture square_drawn(bool fog) {
   int target = rr::target_create(32, 32);
   rr::target_set(target);
   rr::clear(0, 1);
-  rr::set_projection_ortho(0, 0, 32, 32, 0);
-  rr::transform_identity();
-  rr::set_lighting(false);
-  rr::set_culling(false);
-  rr::set_depth_test(false);
-  rr::set_alpha_test(false);
-  rr::set_blending(false);
+  testsupport::flat_state(32, 32);
   // Red beyond one unit from the eye: all of the square.
   rr::set_fog(fog, 0x0000FF, 0, 1);
   model m = d3d_create_floor(0, 0, 0, 32, 32, 0, 1, 1, 16777215, 1);

@@ -5,6 +5,7 @@
 #include "engine/model.hpp"
 #include "engine/quads.hpp"
 #include "runtime/render/renderer.hpp"
+#include "support/flat_state.hpp"
 #include "support/image_compare.hpp"
 
 namespace rr = rt::render;
@@ -50,13 +51,7 @@ class SharedProgram : public ::testing::Test {
   void prepare() {
     rr::target_set(target);
     rr::clear(0, 1);
-    rr::set_projection_ortho(0, 0, kSide, kSide, 0);
-    rr::transform_identity();
-    rr::set_lighting(false);
-    rr::set_culling(false);
-    rr::set_depth_test(false);
-    rr::set_alpha_test(false);
-    rr::set_blending(false);
+    testsupport::flat_state(kSide, kSide);
   }
   // The model square in column `col` of four, drawn under `shader`.
   void square(int shader, int col) {

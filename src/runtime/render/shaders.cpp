@@ -383,6 +383,16 @@ void build_game_program(Program& p) {
   }
 }
 
+// A program's uniform by name, looked up once. One the program does not read
+// keeps its -1 too, so that setting it again looks nothing up.
+GLint uniform_location(Program& p, const std::string& name) {
+  for (auto& [n, l] : p.locs)
+    if (n == name) return l;
+  const GLint loc = glGetUniformLocation(p.id, name.c_str());
+  p.locs.emplace_back(name, loc);
+  return loc;
+}
+
 void hold_values(Program& p) {
   State& s = S();
   if (p.own || !p.id) return;
@@ -391,15 +401,7 @@ void hold_values(Program& p) {
   if (!owner.shared || owner.holder == self) return;
   use_program(p.id);
   auto send = [&](const std::string& name, double v) {
-    GLint loc = -1;
-    bool known = false;
-    for (auto& [n, l] : p.locs)
-      if (n == name) loc = l, known = true;
-    if (!known) {
-      loc = glGetUniformLocation(p.id, name.c_str());
-      p.locs.emplace_back(name, loc);
-    }
-    glUniform1f(loc, static_cast<float>(v));
+    glUniform1f(uniform_location(p, name), static_cast<float>(v));
   };
   // What only the outgoing handle set goes back to GL's starting zero.
   if (owner.holder >= 0 && owner.holder < static_cast<int>(s.programs.size()))
@@ -536,16 +538,7 @@ void set_uniform_now(int program, int handle, double v) {
     hold_values(p);
     return;
   }
-  // A uniform the program does not read keeps its -1 here too, so that
-  // setting it again looks nothing up.
-  GLint loc = -1;
-  bool known = false;
-  for (auto& [n, l] : p.locs)
-    if (n == name) loc = l, known = true;
-  if (!known) {
-    loc = glGetUniformLocation(p.id, name.c_str());
-    p.locs.emplace_back(name, loc);
-  }
+  const GLint loc = uniform_location(p, name);
   use_program(p.id);
   glUniform1f(loc, static_cast<float>(v));
 }
