@@ -7,8 +7,10 @@
 # start-up to the first profile-select frame with Mesa's shader cache warm
 # and empty. --readme also puts the table into README.md's "Frame times".
 #
-# Environment: JOBS (parallel rooms, default 4), STEPS (cap on each room's
-# steps, default 600), SIM and BOT (the programs).
+# Environment: JOBS (parallel rooms, default 1: rooms run side by side share
+# the rasteriser's threads, and their figures say more of each other than of
+# the room), STEPS (cap on each room's steps, default 600), SIM and BOT (the
+# programs).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 readme=0
@@ -16,7 +18,7 @@ readme=0
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
 sim=${SIM:-build/release/tools/pobbel-sim/pobbel-sim}
 bot=${BOT:-build/release/tools/pobbel-bot/pobbel-bot}
-jobs=${JOBS:-4}
+jobs=${JOBS:-1}
 cap=${STEPS:-600}
 work=$(mktemp -d "${TMPDIR:-/tmp}/pobbel-frames-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -105,8 +107,9 @@ if [ "$readme" -eq 1 ]; then
     gl=$(glxinfo -B 2>/dev/null | sed -n 's/.*OpenGL renderer string: //p' | head -1 || true)
   fi
   header="Measured $(date +%Y-%m-%d) by \`tools/bench/frames_table.sh --readme\` on ${gl:-Mesa llvmpipe}"
-  header+=" ($(nproc) threads, load average $(cut -d' ' -f1 /proc/loadavg) at the end, $jobs rooms at"
-  header+=" a time: a loaded machine, so take the figures as rough)."
+  if [ "$jobs" -eq 1 ]; then at="one room at a time"; else at="$jobs rooms at a time"; fi
+  header+=" ($(nproc) threads, load average $(cut -d' ' -f1 /proc/loadavg) at the end, $at;"
+  header+=" a shared machine, so take the figures as rough)."
   awk -v head="$header" -v table="$out" '
     /<!-- frames-table begin -->/ { print; print head; print ""; print table; skip = 1; next }
     /<!-- frames-table end -->/ { skip = 0 }
