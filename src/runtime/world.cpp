@@ -265,16 +265,20 @@ Entity* World::create(const TypeInfo& type, double x, double y) {
   return e;
 }
 
-void World::destroy(Entity* e, bool run_handler) {
-  if (!e || !e->alive_) return;
+void World::retire(Entity* e) {
   mark(e, false);
   sleep_remove(e);
   e->alive_ = false;
   --live_;
   ++dead_;
-  dirty_ = true;
   dying_.push_back(e);
   grid_remove(e);
+}
+
+void World::destroy(Entity* e, bool run_handler) {
+  if (!e || !e->alive_) return;
+  retire(e);
+  dirty_ = true;
   by_id_.erase(e->id, e);
   if (run_handler) e->destroy();
   if (hooks.removed) hooks.removed(*e);
@@ -830,13 +834,7 @@ void World::drop_spares() {
 void World::clear_room() {
   for (Entity* e : order_) {
     if (!e->alive_ || e->persistent) continue;
-    mark(e, false);
-    sleep_remove(e);
-    e->alive_ = false;
-    --live_;
-    ++dead_;
-    dying_.push_back(e);
-    grid_remove(e);
+    retire(e);
     by_id_.erase(e->id, e);
     if (hooks.removed) hooks.removed(*e);
   }
@@ -848,13 +846,7 @@ void World::clear_room() {
 void World::clear_all() {
   for (Entity* e : order_) {
     if (!e->alive_) continue;
-    mark(e, false);
-    sleep_remove(e);
-    e->alive_ = false;
-    --live_;
-    ++dead_;
-    dying_.push_back(e);
-    grid_remove(e);
+    retire(e);
     if (hooks.removed) hooks.removed(*e);
   }
   by_id_.clear();

@@ -205,6 +205,9 @@ class World {
   // The index of asleep instances by the box they fell asleep with.
   void sleep_insert(Entity* e);
   void sleep_remove(Entity* e);
+  // Takes a live instance out of every walk and index but the id index; its
+  // memory goes with the next reclaim.
+  void retire(Entity* e);
   // Drops the dead from the list and frees them.
   void compact();
   // Frees the dying and puts the stand-in in their slots.
