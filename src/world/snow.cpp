@@ -33,15 +33,20 @@ model flake_plane() {
 bool draw_planes_in_one_pass(const obj_snow_falling& s, double ax, double ay, double bx,
                              double by) {
   if (!rr::shader_is_compiled(shd_snow_pair) || s.my_model < 0 || s.my_model_2 < 0) return false;
-  static const char* const names[6] = {"snow_ax", "snow_ay", "snow_az",
-                                       "snow_bx", "snow_by", "snow_bz"};
+  // Uniform handles are the renderer's for good once named: looked up once.
+  static int handles[6] = {-1, -1, -1, -1, -1, -1};
+  if (handles[0] < 0) {
+    static const char* const names[6] = {"snow_ax", "snow_ay", "snow_az",
+                                         "snow_bx", "snow_by", "snow_bz"};
+    for (int i = 0; i < 6; ++i) handles[i] = rr::shader_uniform(shd_snow_pair, names[i]);
+  }
   const double values[6] = {ax, ay, s.snow_z[0], bx, by, s.snow_z[1]};
   const int was = rr::shader_current();
   const double input = rr::shader_uniform_value(was, global.shader_input);
   rr::shader_set(shd_snow_pair);
   rr::shader_set_uniform_f(global.shader_input, input);
   for (int i = 0; i < 6; ++i)
-    rr::shader_set_uniform_f(rr::shader_uniform(shd_snow_pair, names[i]), values[i]);
+    rr::shader_set_uniform_f(handles[i], values[i]);
   rr::transform_set(rr::mat_translation(ax, ay, s.snow_z[0]) * rr::mat_scaling(4, 4, 1));
   d3d_model_draw_2(s.my_model, prim_triangle_fan, global.txt_snow_flakes);
   rr::shader_set(was);
