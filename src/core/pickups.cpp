@@ -1,8 +1,10 @@
 #include "core/pickups.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "core/controller.hpp"
 #include "core/dog_contact.hpp"
@@ -12,6 +14,7 @@
 #include "engine/save_store.hpp"
 #include "engine/stats.hpp"
 #include "presentation/hud.hpp"
+#include "runtime/render/font.hpp"
 #include "runtime/physics/physics.hpp"
 #include "runtime/room.hpp"
 #include "runtime/world.hpp"
@@ -54,6 +57,17 @@ void pull_switch(obj_switch& s) {
   if (gone) rt::instance_destroy(gone);
 }
 
+// A fact card's title, "Random Fact: \#N", written over `out`.
+void scroll_title(std::string& out, int n) {
+  out.assign(global.is_spanish == 1 ? "Hecho Aleatorio: \\#" : "Random Fact: \\#");
+  char digits[16];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
+std::string_view scroll_fact(int n) {
+  return n >= 0 && n <= fact_count ? std::string_view(global.facts_list[n]) : std::string_view();
+}
+
 void take_scroll(obj_scroll& c) {
   play(snd_scroll);
   const double number = c.number;
@@ -68,10 +82,10 @@ void take_scroll(obj_scroll& c) {
   global.display_fact = number;
   const int n = static_cast<int>(number);
   const bool spanish = global.is_spanish == 1;
-  global.message_title =
-      std::string(spanish ? "Hecho Aleatorio: \\#" : "Random Fact: \\#") + std::to_string(n);
+  // Into the room made for them when the level was entered.
+  scroll_title(global.message_title, n);
   global.message_button = spanish ? "Reanudar" : "Resume";
-  global.message_text = n >= 0 && n <= fact_count ? global.facts_list[n] : "";
+  global.message_text.assign(scroll_fact(n));
   if (obj_controller* ctl = controller()) {
     ctl->pause_type = pause_message;
     scr_go_back(0);
@@ -137,6 +151,21 @@ void finish_level(obj_player& p, double level) {
 }
 
 }  // namespace
+
+void scr_prepare_scroll_cards() {
+  std::string title;
+  auto ready = [&](rt::Entity& e) {
+    const int n = static_cast<int>(static_cast<obj_scroll&>(e).number);
+    scroll_title(title, n);
+    global.message_title.reserve(title.size());
+    global.message_text.reserve(scroll_fact(n).size());
+    rt::render::text_reserve(fnt_hud(), title);
+    rt::render::text_reserve(fnt_medium(), scroll_fact(n));
+  };
+  // Every scroll, the ones the culling has put to sleep too.
+  rt::world().each(&rt::type_of<obj_scroll>(), ready);
+  rt::world().each_asleep(&rt::type_of<obj_scroll>(), ready);
+}
 
 bool scr_player_pickups(obj_player& p) {
   // Where the dog is for its pickups: its body when it has one.

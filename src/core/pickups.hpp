@@ -7,3 +7,7 @@ struct obj_player;
 // to the floor buttons and portals: in a room without a couch, and in the
 // trailer's closing room.
 bool scr_player_pickups(obj_player& p);
+
+// Makes the fact cards of the room's scrolls ready (their texts' room and
+// layout) on entering it, so that taking a scroll takes no memory in play.
+void scr_prepare_scroll_cards();

@@ -82,9 +82,12 @@ void scr_get_stats(ProgressSummary& self, double profile, double already_open) {
   self.minutes = time_field(std::trunc(std::fmod(t, 3600) / 60));
   self.scnds = time_field(std::fmod(t, 60));
   const bool spanish = rt::num_eq(global.is_spanish, lang_spanish);
-  self.time_text =
-      std::string(spanish ? "Tiempo total (DD:HH:MM:SS): " : "Gameplay Time (DD:HH:MM:SS): ") +
-      self.days + ":" + self.hours + ":" + self.minutes + ":" + self.scnds;
+  // Written over the last one: taking a scroll reads the stats again in play.
+  self.time_text.assign(spanish ? "Tiempo total (DD:HH:MM:SS): " : "Gameplay Time (DD:HH:MM:SS): ");
+  for (const std::string* f : {&self.days, &self.hours, &self.minutes, &self.scnds}) {
+    if (f != &self.days) self.time_text += ':';
+    self.time_text += *f;
+  }
 
   // Exactly this order of operations: another order differs in the last
   // decimal for some profiles.

@@ -33,6 +33,12 @@ void obj_backup_hud::create() {
 void obj_backup_hud::room_start() {
   global.pause_button_right = 120;
   global.pause_button_left = 0;
+  // The intro's two logos and its "Start" are made now, not when each first
+  // shows.
+  if (rt::instance_find<obj_intro>(0)) {
+    for (const char* logo : {"bck_company", "bck_title"}) r::texture_prepare(background_texture(logo));
+    r::text_reserve(fnt_medium(), str_start);
+  }
 }
 
 void obj_backup_hud::step() {

@@ -1,6 +1,8 @@
 #include "presentation/cards_draw.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/controller.hpp"
 #include "engine/globals.hpp"
@@ -25,13 +27,18 @@ std::string num(double v) {
 
 }  // namespace
 
-std::string card_title(const obj_controller& c) {
+std::string_view card_title(const obj_controller& c) {
   const bool es = global.is_spanish == lang_spanish;
   const double level = c.level;
-  const double world = std::ceil(level / 7);
-  const double number = std::fmod(level - 1, 7) + 1;
-  const std::string wl_en = "W" + num(world) + ":L" + num(number);
-  const std::string wl_es = "M" + num(world) + ":N" + num(number);
+  // "W1:L2 Finished" and the like, made here each frame the card shows.
+  static char made[64];
+  auto level_title = [&](const char* before, bool es_form, const char* after) {
+    const double world = std::ceil(level / 7);
+    const double number = std::fmod(level - 1, 7) + 1;
+    const int n = std::snprintf(made, sizeof made, "%s%s%s:%s%s%s", before, es_form ? "M" : "W",
+                                num(world).c_str(), es_form ? "N" : "L", num(number).c_str(), after);
+    return std::string_view(made, static_cast<std::size_t>(std::clamp(n, 0, int(sizeof made) - 1)));
+  };
   switch (static_cast<int>(c.pause_type)) {
     case 0:
       return es ? "Pausa" : "Game Paused";
@@ -39,11 +46,11 @@ std::string card_title(const obj_controller& c) {
       return es ? "Juego terminado" : "Game Over";
     case 2:
       if (level == 0) return es ? "Nivel acabado" : "Finished";
-      return es ? wl_es + " Acabado" : wl_en + " Finished";
+      return es ? level_title("", true, " Acabado") : level_title("", false, " Finished");
     case 3:
       if (level == 0) return "Tutorial";
       if (level == level_bonus_area) return es ? "\xc3\x81rea de extras" : "Bonus Area";
-      return es ? "Nivel: " + wl_es : wl_en + " Start";
+      return es ? level_title("Nivel: ", true, "") : level_title("", false, " Start");
     default:
       return global.message_title;
   }
@@ -92,8 +99,10 @@ void scr_draw_card(obj_controller& c) {
       global.display_restart = 0;
       str_resume = es ? "Empezar" : "Start";
       body.width = w / (0.9 * s) - 20 * s;
-      rt::render::text_draw(fnt_medium(), w / 2, h / 2 - 30 * s,
-                            (es ? "Peligros: " : "Hazard Count: ") + num(c.hazard_count), body);
+      static std::string hazards;  // kept, so the card takes no memory each frame
+      hazards.assign(es ? "Peligros: " : "Hazard Count: ");
+      hazards += num(c.hazard_count);
+      rt::render::text_draw(fnt_medium(), w / 2, h / 2 - 30 * s, hazards, body);
       break;
     }
     case 4:

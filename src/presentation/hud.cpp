@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/controller.hpp"
+#include "core/pickups.hpp"
 #include "core/player.hpp"
 #include "core/start_tables.hpp"
 #include "engine/globals.hpp"
@@ -153,6 +154,7 @@ void obj_hud::room_start() {
   if (auto* c = rt::instance_find<obj_couch>(0)) level = c->level;
   if (global.trailer == 1) hud_trailer_room_start(*this);
   str_cheat_mode = global.is_spanish == 1 ? "Modo de#trucos#activo" : "Cheat#Mode#Active";
+  scr_prepare_scroll_cards();
 }
 
 void obj_hud::step() {

@@ -1,10 +1,13 @@
 // A steady step makes no heap allocation of ours, headless or drawn: the
-// level select, the first level, the largest one, and two that make
-// instances all through play (fire pipes' flames, the dog's wake on the
-// beach), 300 steps each after a warm-up, the dog running, saves going through the writer thread as in the
-// game. Ours are the allocations on the thread running the steps, outside
-// the GL driver; the driver's (Mesa's, inside GL calls and on its own
-// threads) are told apart by the call stack, any frame in one of the
+// level select, the first level, the largest one, two that make instances
+// all through play (fire pipes' flames, the dog's wake on the beach), and
+// two where something shows for the first time in play (the profile
+// select's title and its "Start", level 48's scroll and its fact card), 300
+// steps each after a warm-up (100 at the profile select, where the title
+// shows 11 steps in), the dog running, saves going through the writer
+// thread as in the game. Ours are the allocations on the thread running the
+// steps, outside the GL driver; the driver's (Mesa's, inside GL calls and on
+// its own threads) are told apart by the call stack, any frame in one of the
 // driver's shared objects (counter.hpp). Allocations on other threads (the
 // save writer's, the audio mixer's) are counted but allowed.
 #include <gtest/gtest.h>
@@ -32,13 +35,16 @@ std::string report(const alloc_count::SteadyRun& r) {
 struct Case {
   const char* name;
   int room;
+  long steps = kSteps;
 };
 const Case kRooms[] = {
+    {"profile_select", rm_profile_select, 100},
     {"level_select", rm_level_select},
     {"level_1", 1 + level_room_offset},
     {"level_7", 7 + level_room_offset},
     {"level_10", 10 + level_room_offset},
     {"level_33", 33 + level_room_offset},
+    {"level_48", 48 + level_room_offset},
 };
 
 class SteadyStep : public ::testing::TestWithParam<Case> {
@@ -47,9 +53,9 @@ class SteadyStep : public ::testing::TestWithParam<Case> {
   void TearDown() override { save_.stop(); }
   void expect_none(bool drawn) {
     const alloc_count::SteadyRun r =
-        alloc_count::run_steady(GetParam().room, drawn, kWarmup, kSteps, save_.dir().string());
+        alloc_count::run_steady(GetParam().room, drawn, kWarmup, GetParam().steps, save_.dir().string());
     ASSERT_TRUE(r.error.empty()) << r.error;
-    ASSERT_EQ(r.steps, kSteps);
+    ASSERT_EQ(r.steps, GetParam().steps);
     EXPECT_FALSE(r.left_room) << "the counted steps must stay in the room";
     EXPECT_EQ(r.ours, 0) << report(r);
   }

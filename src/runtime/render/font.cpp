@@ -139,6 +139,17 @@ void lay_out(const Font* f, std::string_view markup, double wrap_width, Layout& 
   }
 }
 
+// The one layout that measuring and drawing fill in turn, and the letters'
+// vertices of the text being drawn.
+Layout& shared_layout() {
+  static Layout l;
+  return l;
+}
+std::vector<Vertex>& shared_verts() {
+  static std::vector<Vertex> v;
+  return v;
+}
+
 }  // namespace
 
 std::string font_system_dir() {
@@ -315,7 +326,7 @@ std::vector<std::string> text_lines(int font, std::string_view text, double wrap
 
 double text_width(int font, std::string_view text, double sep, double wrap_width) {
   Font* f = live(font);
-  static Layout l;
+  Layout& l = shared_layout();
   lay_out(f, text, wrap_width, l);
   double w = 0;
   if (f)
@@ -326,28 +337,51 @@ double text_width(int font, std::string_view text, double sep, double wrap_width
 double text_height(int font, std::string_view text, double sep, double wrap_width) {
   Font* f = live(font);
   if (!f) return 0;
-  static Layout l;
+  Layout& l = shared_layout();
   lay_out(f, text, wrap_width, l);
   double step = sep < 0 ? f->line_height : sep;
   return step * static_cast<double>(l.lines.size());
+}
+
+namespace {
+
+// The atlas in GL, made on the font's first draw and again after the GL lost
+// it with its context (the same letters baked again).
+void make_atlas(Font& f) {
+  if (f.tex >= 0 && texture_exists(f.tex)) return;
+  if (f.alpha.empty()) bake(f, read_file(f.path), f.size);
+  f.tex = texture_from_alpha(f.alpha.data(), f.atlas_w, f.atlas_h);
+  texture_set_always_smooth(f.tex, true);
+  // The GL keeps the only copy it needs.
+  if (f.tex >= 0) {
+    f.alpha.clear();
+    f.alpha.shrink_to_fit();
+  }
+}
+
+}  // namespace
+
+void text_reserve(int font, std::string_view text) {
+  Font* f = live(font);
+  // However it wraps, a text has no more lines than its spaces and breaks
+  // allow, and no more letters than bytes.
+  size_t breaks = 1;
+  for (char c : text) breaks += (c == ' ' || c == '#' || c == '\n');
+  Layout& l = shared_layout();
+  l.text.reserve(text.size());
+  l.marked.reserve(breaks);
+  l.lines.reserve(breaks);
+  shared_verts().reserve(6 * text.size());
+  draw_log_reserve(text.size(), f ? f->name.size() : 0);
+  if (f && gl_active()) make_atlas(*f);
 }
 
 void text_draw(int font, double x, double y, std::string_view text, const TextStyle& st) {
   Font* f = live(font);
   draw_log_text(text, x, y, f ? std::string_view(f->name) : std::string_view());
   if (!f || !gl_active()) return;
-  if (f->tex < 0 || !texture_exists(f->tex)) {
-    // The GL lost the atlas with its context: the same letters baked again.
-    if (f->alpha.empty()) bake(*f, read_file(f->path), f->size);
-    f->tex = texture_from_alpha(f->alpha.data(), f->atlas_w, f->atlas_h);
-    texture_set_always_smooth(f->tex, true);
-    // The GL keeps the only copy it needs.
-    if (f->tex >= 0) {
-      f->alpha.clear();
-      f->alpha.shrink_to_fit();
-    }
-  }
-  static Layout lines;
+  make_atlas(*f);
+  Layout& lines = shared_layout();
   lay_out(f, text, st.width, lines);
   double step = st.sep < 0 ? f->line_height : st.sep;
   double block_h = step * static_cast<double>(lines.lines.size());
@@ -366,7 +400,7 @@ void text_draw(int font, double x, double y, std::string_view text, const TextSt
   Vertex base;
   base.r = st.colour & 0xFF, base.g = (st.colour >> 8) & 0xFF, base.b = (st.colour >> 16) & 0xFF;
   base.a = static_cast<uint8_t>(std::lround(std::clamp(st.alpha, 0.0, 1.0) * 255));
-  static std::vector<Vertex> verts;
+  std::vector<Vertex>& verts = shared_verts();
   verts.clear();
   for (size_t li = 0; li < lines.lines.size(); ++li) {
     const std::string_view line = lines.line(li);

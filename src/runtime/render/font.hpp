@@ -62,4 +62,10 @@ double font_line_height(int font);
 // recorded in the draw log with the font's name (the file's base name).
 void text_draw(int font, double x, double y, std::string_view text, const TextStyle& style);
 
+// Makes room for measuring and drawing this text later, wrapped at any width
+// (its layout, its letters, its line in the draw log, the font's atlas): a
+// room calls it on entry for a text it shows only later in play, so that
+// showing it takes no memory then.
+void text_reserve(int font, std::string_view text);
+
 }  // namespace rt::render

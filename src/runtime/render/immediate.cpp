@@ -41,5 +41,8 @@ void draw_log_clear() {
 void draw_log_text(std::string_view text, double x, double y, std::string_view font) {
   S().log.texts.add(text, x, y, font);
 }
+void draw_log_reserve(std::size_t text, std::size_t font) {
+  S().log.texts.reserve(text, font);
+}
 
 }  // namespace rt::render

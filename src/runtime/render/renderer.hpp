@@ -6,6 +6,7 @@
 // which (p1 - p0) x (p2 - p0) points; with culling on, faces whose front
 // looks away from the eye are not drawn, under the room camera and under
 // the overlay projection alike.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -134,6 +135,9 @@ int texture_from_pixels(const uint8_t* rgba, int w, int h);
 // its owner makes it again (font atlases).
 int texture_from_alpha(const uint8_t* alpha, int w, int h);
 void texture_free(int tex);
+// Gives the GL now what the texture's first draw would (one loaded before
+// the GL was up, or lost with a context), so that drawing it reads no file.
+void texture_prepare(int tex);
 // Filtered whatever the interpolation switch says (font atlases).
 void texture_set_always_smooth(int tex, bool on);
 bool texture_exists(int tex);
@@ -234,9 +238,14 @@ struct DrawnText {
   std::string font;
 };
 // The texts of a frame. Clearing keeps the entries and their strings, so a
-// frame's texts take no memory once as many as long have been drawn before.
+// frame's texts take no memory once as many as long have been drawn before;
+// it starts with room for more texts than a room draws, so that a card or a
+// title showing up in play finds its lines made.
 class DrawnTexts {
  public:
+  DrawnTexts() : items_(kMade) {
+    for (DrawnText& t : items_) t.text.reserve(text_room_), t.font.reserve(font_room_);
+  }
   const DrawnText* begin() const { return items_.data(); }
   const DrawnText* end() const { return items_.data() + count_; }
   std::size_t size() const { return count_; }
@@ -244,16 +253,29 @@ class DrawnTexts {
   const DrawnText& operator[](std::size_t i) const { return items_[i]; }
   void clear() { count_ = 0; }
   void add(std::string_view text, double x, double y, std::string_view font) {
-    if (count_ == items_.size()) items_.emplace_back();
+    if (count_ == items_.size()) {
+      items_.emplace_back();
+      items_.back().text.reserve(text_room_);
+      items_.back().font.reserve(font_room_);
+    }
     DrawnText& t = items_[count_++];
     t.text.assign(text);
     t.x = x, t.y = y;
     t.font.assign(font);
   }
+  // Every entry, made or to be made, holds a text of `text` letters in a
+  // font of a `font`-letter name without growing.
+  void reserve(std::size_t text, std::size_t font) {
+    if (text <= text_room_ && font <= font_room_) return;
+    text_room_ = std::max(text_room_, text), font_room_ = std::max(font_room_, font);
+    for (DrawnText& t : items_) t.text.reserve(text_room_), t.font.reserve(font_room_);
+  }
 
  private:
+  static constexpr std::size_t kMade = 256;
   std::vector<DrawnText> items_;
   std::size_t count_ = 0;
+  std::size_t text_room_ = 48, font_room_ = 32;
 };
 struct DrawLog {
   int model_draws = 0;     // frozen buffers and legacy meshes
@@ -264,5 +286,7 @@ struct DrawLog {
 const DrawLog& draw_log();
 void draw_log_clear();
 void draw_log_text(std::string_view text, double x, double y, std::string_view font);
+// Room in the log for texts this long in a font of a name this long.
+void draw_log_reserve(std::size_t text, std::size_t font);
 
 }  // namespace rt::render

@@ -118,6 +118,15 @@ void texture_free(int tex) {
   *t = Texture{};
 }
 
+void texture_prepare(int tex) {
+  Texture* t = live_texture(tex);
+  if (!t || t->id || t->white || t->target >= 0 || !gl_active()) return;
+  flush_models();
+  State& s = S();
+  if (s.gl.active_unit != 0) glActiveTexture(GL_TEXTURE0), s.gl.active_unit = 0;
+  upload_texture(*t);
+}
+
 void texture_set_always_smooth(int tex, bool on) {
   if (Texture* t = live_texture(tex)) change(t->smooth, on);
 }
