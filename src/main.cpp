@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "engine/audio_layer.hpp"
+#include "engine/shaders.hpp"
 #include "levels/rooms_install.hpp"
 #include "presentation/hud.hpp"
+#include "presentation/shadows.hpp"
 #include "runtime/data_dir.hpp"
 #include "runtime/files/files.hpp"
 #include "runtime/frame_stats.hpp"
@@ -112,6 +114,9 @@ int main(int argc, char** argv) {
   window.width = rt::run_options().width;
   window.height = rt::run_options().height;
   window.visible = true;
+  window.warm_up = true;
+  shaders_warm_up();
+  shadow_paint_warm_up();
   std::string error;
   if (!rt::render::init(window, &error)) {
     // No GL 3.3: say so in a box and on stderr.

@@ -6,6 +6,7 @@
 #include "engine/globals.hpp"
 #include "runtime/platform.hpp"
 #include "runtime/render/renderer.hpp"
+#include "runtime/render/warmup.hpp"
 
 int shd_normal = -1;
 int shd_shadows = -1;
@@ -216,6 +217,12 @@ void shaders_create() {
   shd_shadows_big_room_beach = receiver("shd_shadows_big_room_beach", true, 0.2);
   shd_shadows_big_room_snow = receiver("shd_shadows_big_room_snow", true, 0.1);
   shd_ground = rr::shader_create("shd_ground", "", ground_fragment());
+}
+
+void shaders_warm_up() {
+  namespace rr = rt::render;
+  rr::shader_warm_up("shd_normal", "", world_fragment());
+  rr::shader_warm_up("shd_ground", "", ground_fragment());
 }
 
 void shader_snow_pair_create() {

@@ -34,6 +34,8 @@ inline constexpr int shadow_sheet_alpha_ref = 3;
 // Builds the eight programs (once; later calls do nothing). A program that
 // does not compile is reported once and the game draws without shaders.
 void shaders_create();
+// Announces the programs to the renderer's warm-up, before it starts.
+void shaders_warm_up();
 // Builds shd_snow_pair once the others are built (later calls do nothing).
 void shader_snow_pair_create();
 // The shader path: the device runs shaders, the platform is none of UWP,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/controller.hpp"
+#include "runtime/render/warmup.hpp"
 #include "core/player.hpp"
 #include "engine/globals.hpp"
 #include "runtime/data_dir.hpp"
@@ -386,6 +387,14 @@ void main() {
   o_col = vec4(paint_blended > 0.5 ? 1.0 : c.a, 0.0, 0.0, c.a);
 }
 )";
+
+}  // namespace
+
+void shadow_paint_warm_up() {
+  r::shader_warm_up("shd_shadow_paint", "", kPaintFragment);
+}
+
+namespace {
 
 // -1 when the map is painted as a colour picture by the renderer's own program.
 int paint_program() {

@@ -43,6 +43,8 @@ void scr_paint_static_shadows();
 // Loads the images the map painting draws (at start-up, while they are
 // decoded ahead, so that no room's first frame decodes them).
 void shadow_images_load();
+// Announces the map's paint program to the renderer's warm-up.
+void shadow_paint_warm_up();
 // The blob's stretch under the dog for a heading: along the 45-225 diagonal
 // long and thin, across it short and wide.
 void dog_blob_scale(double heading, double& xs, double& ys);

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/print_globals.hpp"
+#include "engine/shaders.hpp"
 #include "levels/rooms_install.hpp"
 #include "presentation/hud.hpp"
+#include "presentation/shadows.hpp"
 #include "runtime/data_dir.hpp"
 #include "runtime/frame_stats.hpp"
 #include "runtime/render/image_preload.hpp"
@@ -57,7 +59,11 @@ int main(int argc, char** argv) {
   // Images and fonts are decoded on worker threads while the game sets up;
   // in a drawing run once the GL is up: decoding while the GL's libraries
   // load slows both.
-  if (o.draw || !o.screenshots.empty()) rt::sim_screenshots_begin(o.width, o.height);
+  if (o.draw || !o.screenshots.empty()) {
+    shaders_warm_up();
+    shadow_paint_warm_up();
+    rt::sim_screenshots_begin(o.width, o.height);
+  }
   preload_fonts();
   rt::render::preload_images(rt::data_path("assets/textures"));
   register_global_prints();

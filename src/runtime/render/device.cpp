@@ -3,6 +3,7 @@
 #include "runtime/options.hpp"
 #include "runtime/frame_stats.hpp"
 #include "runtime/render/renderer_internal.hpp"
+#include "runtime/render/warmup.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -302,20 +303,37 @@ void release_gl_objects() {
   std::memset(s.samplers, 0, sizeof s.samplers);
 }
 
+BuildChoice build_choice(bool batch_allowed, bool share_allowed) {
+  // Plain GL 3.3 draws models one by one.
+  BuildChoice b;
+  GLint block = 0;
+  glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &block);
+  b.batch_cap = std::clamp(block / kRecordBytes, 1, kMaxBatch);
+  b.can_batch = batch_allowed && b.batch_cap >= 16 &&
+                epoxy_has_gl_extension("GL_ARB_shader_draw_parameters");
+  if (!b.can_batch) b.batch_cap = 1;
+  b.can_share_vs =
+      b.can_batch && share_allowed && epoxy_has_gl_extension("GL_ARB_separate_shader_objects");
+  return b;
+}
+
+void set_gl_attributes() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+}
+
 bool create_gl_objects(std::string* error) {
   State& s = S();
   reset_gl_cache();
   s.batch.count = 0;
-  // Model draws are batched where the vertex stage can tell the draws of a
-  // multi-draw apart; plain GL 3.3 draws them one by one.
-  GLint block = 0;
-  glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &block);
-  s.batch_cap = std::clamp(block / kRecordBytes, 1, kMaxBatch);
-  s.can_batch = s.batch_allowed && s.batch_cap >= 16 &&
-                epoxy_has_gl_extension("GL_ARB_shader_draw_parameters");
-  if (!s.can_batch) s.batch_cap = 1;
-  s.can_share_vs = s.can_batch && s.share_allowed &&
-                   epoxy_has_gl_extension("GL_ARB_separate_shader_objects");
+  const BuildChoice build = build_choice(s.batch_allowed, s.share_allowed);
+  s.batch_cap = build.batch_cap;
+  s.can_batch = build.can_batch;
+  s.can_share_vs = build.can_share_vs;
   s.shared_vs = 0;
   glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &s.records_align);
   s.records_align = std::max(s.records_align, 1);
@@ -385,16 +403,12 @@ using namespace backend;
 bool init(const InitOptions& opt, std::string* error) {
   State& s = S();
   if (s.window) return true;
+  warm_up_start(opt);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("no video device: ") + SDL_GetError();
     return false;
   }
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  set_gl_attributes();
   Uint32 flags = SDL_WINDOW_OPENGL | (opt.visible ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_HIDDEN);
   s.window = SDL_CreateWindow(opt.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               std::max(1, opt.width), std::max(1, opt.height), flags);
@@ -434,6 +448,7 @@ bool init(const InitOptions& opt, std::string* error) {
 void shutdown() {
   State& s = S();
   if (!s.window) return;
+  warm_up_stop();
   release_gl_objects();
   SDL_GL_DeleteContext(s.context);
   SDL_DestroyWindow(s.window);

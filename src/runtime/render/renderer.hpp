@@ -31,6 +31,10 @@ struct InitOptions {
   // builds their vertex code once; off, each program has its own (to
   // compare the two).
   bool share_vertex_stage = true;
+  // Child processes fill the GL's code cache with the rooms' drawing states
+  // while the game starts (see warmup.hpp); the game and the simulator ask
+  // for it.
+  bool warm_up = false;
 };
 
 // Opens the window and the GL 3.3 context. On failure returns false and

@@ -259,6 +259,16 @@ inline Vec3f colour3(uint32_t c) {
 }
 
 // --- the device and its state cache (device.cpp) ---------------------------
+// The context the game asks SDL for.
+void set_gl_attributes();
+// How programs are built on the current context: model draws batched where
+// the vertex stage can tell the draws of a multi-draw apart, the game's
+// programs on one shared vertex stage where stages can be built apart.
+struct BuildChoice {
+  bool can_batch = false, can_share_vs = false;
+  int batch_cap = 1;
+};
+BuildChoice build_choice(bool batch_allowed, bool share_allowed);
 void reset_gl_cache();
 void use_program(GLuint id);
 // Makes the program current for drawing (its pipeline, when it has one).
@@ -281,6 +291,11 @@ void bind_texture_unit(int unit, int tex, bool shape = false);
 // --- shader programs (shaders.cpp) ------------------------------------------
 Program own_program(bool fog);
 bool build_program(Program& p, std::string* log, bool try_batched = true);
+// The sources build_program makes of a program's: its vertex stage reading
+// the draw records, and a stage built on its own with its varyings placed
+// (false where it cannot be).
+std::string batched_vertex_stage(const std::string& plain, int cap);
+bool as_program_stage(std::string& src, const char* dir);
 void build_game_program(Program& p);
 // Before a draw or a uniform under a handle sharing its GL program: that
 // program takes this handle's float values.

@@ -245,6 +245,14 @@ bool build_on_shared_vertex_stage(Program& p) {
 
 }  // namespace
 
+std::string batched_vertex_stage(const std::string& plain, int cap) {
+  return batched_vertex_source(plain, cap);
+}
+
+bool as_program_stage(std::string& src, const char* dir) {
+  return as_separate_stage(src, dir);
+}
+
 Program own_program(bool fog) {
   Program own;
   own.name = fog ? "renderer (fog)" : "renderer";

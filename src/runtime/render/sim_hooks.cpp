@@ -29,6 +29,7 @@ bool sim_screenshots_begin(int width, int height) {
   render::InitOptions opt;
   opt.width = width;
   opt.height = height;
+  opt.warm_up = true;
   std::string error;
   if (!render::init(opt, &error)) {
     std::fprintf(stderr, "pobbel-sim: %s\n", error.c_str());

@@ -1,0 +1,503 @@
+// The warm-up of the GL's code cache (see warmup.hpp). The children share
+// nothing with the game but the cache the GL writes.
+#include "runtime/render/warmup.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <csignal>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "runtime/render/renderer_internal.hpp"
+
+namespace rt::render::backend {
+
+namespace {
+
+// What a texture unit holds: a colour image, an image of one channel read
+// as white with that alpha (font atlases, the white of plates), or one read
+// as black with that alpha (the shadow map's target).
+enum class Tex : uint8_t { none, rgba, atlas, map };
+enum class Into : uint8_t { window, alpha_target };
+enum Blend : uint8_t { opaque, normal, additive };
+
+// One state a program draws under: what the GL's code is built for. The
+// samplers are the renderer's four (bit 0 repeat, bit 1 linear).
+struct Warm {
+  const char* program;
+  bool shape;  // drawn as a shape (one draw) or as models (a multi-draw)
+  Blend blend;
+  bool depth;
+  bool cull;
+  Into into;
+  Tex t0;
+  int s0;
+  Tex t1 = Tex::none;  // the game's programs read the shadow map from unit 1
+  int s1 = 0;
+};
+
+constexpr const char* kOwn = "renderer";
+constexpr const char* kOwnFog = "renderer (fog)";
+
+// The states the rooms draw under, as POBBEL_DRAW_TRACE shows them with
+// the cache empty, in the order a player meets them: the profile select's
+// world (its shadow map painted, the ground, the world blended and
+// opaque), then what the menus and levels add. The intro's text comes
+// first in a run, sooner than a child can build it, so the game builds
+// it itself; it is warmed after the world, for a start-up that is slower.
+const Warm kStates[] = {
+    {"shd_shadow_paint", true, opaque, false, false, Into::alpha_target, Tex::rgba, 1},
+    {"shd_ground", false, opaque, true, true, Into::window, Tex::rgba, 1, Tex::map, 1},
+    {"shd_normal", false, normal, true, true, Into::window, Tex::rgba, 3, Tex::map, 3},
+    {"shd_normal", false, opaque, true, true, Into::window, Tex::rgba, 3, Tex::map, 3},
+    {kOwn, true, normal, false, false, Into::window, Tex::atlas, 2},
+    {kOwn, true, normal, true, false, Into::window, Tex::atlas, 2},
+    {"shd_ground", false, opaque, true, true, Into::window, Tex::rgba, 3, Tex::map, 3},
+    {"shd_normal", false, opaque, true, true, Into::window, Tex::rgba, 2, Tex::map, 2},
+    {"shd_ground", false, normal, true, true, Into::window, Tex::rgba, 1, Tex::map, 1},
+    {"shd_ground", false, normal, true, true, Into::window, Tex::rgba, 3, Tex::map, 3},
+    {kOwnFog, false, opaque, false, true, Into::window, Tex::rgba, 3},
+    {"shd_normal", false, additive, true, true, Into::window, Tex::rgba, 3, Tex::map, 3},
+    {kOwn, true, opaque, false, false, Into::window, Tex::atlas, 2},
+    {"shd_shadow_paint", true, normal, false, false, Into::alpha_target, Tex::atlas, 2},
+    {"shd_normal", false, opaque, false, true, Into::window, Tex::rgba, 3, Tex::map, 3},
+    {kOwn, true, normal, false, false, Into::window, Tex::rgba, 3},
+};
+constexpr int kStateCount = static_cast<int>(sizeof kStates / sizeof kStates[0]);
+
+struct Source {
+  std::string name, vs, fs;
+  bool own = false;
+};
+
+struct Shared {
+  std::vector<Source> sources;  // the game's, announced before the GL is up
+  std::vector<pid_t> children;
+  // A run that ends without shutting the renderer down (the simulator's)
+  // stops the children too.
+  ~Shared() { stop_children(); }
+  void stop_children() {
+    for (pid_t pid : children) kill(pid, SIGTERM);
+    for (pid_t pid : children) waitpid(pid, nullptr, 0);
+    children.clear();
+  }
+};
+
+Shared& W() {
+  static Shared w;
+  return w;
+}
+
+const Source* find_source(const std::vector<Source>& all, const char* name) {
+  for (const Source& s : all)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+bool trace_on() {
+  return std::getenv("POBBEL_DRAW_TRACE") != nullptr;
+}
+
+double ms_since(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+// The GL objects of one thread's context.
+class Context {
+ public:
+  explicit Context(const BuildChoice& b) : build_(b) {}
+
+  void make_objects() {
+    glGenSamplers(4, samplers_);
+    for (int i = 0; i < 4; ++i) {
+      GLint wrap = (i & 1) ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+      GLint filt = (i & 2) ? GL_LINEAR : GL_NEAREST;
+      glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, wrap);
+      glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, wrap);
+      glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER, filt);
+      glSamplerParameteri(samplers_[i], GL_TEXTURE_MAG_FILTER, filt);
+    }
+    // As the renderer makes them: one level, power-of-two sizes.
+    const uint8_t px[4 * 4 * 4] = {};
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glGenTextures(3, tex_);
+    glBindTexture(GL_TEXTURE_2D, tex_[0]);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    const GLint as_atlas[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    const GLint as_map[4] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
+    for (int k = 1; k < 3; ++k) {
+      glBindTexture(GL_TEXTURE_2D, tex_[k]);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 4, 4, 0, GL_RED, GL_UNSIGNED_BYTE, px);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+      glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, k == 1 ? as_atlas : as_map);
+    }
+    // The alpha target: one channel, no depth (the shadow map's).
+    glGenTextures(1, &alpha_tex_);
+    glBindTexture(GL_TEXTURE_2D, alpha_tex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 4, 4, 0, GL_RED, GL_UNSIGNED_BYTE, px);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, as_map);
+    glGenFramebuffers(1, &alpha_fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, alpha_fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, alpha_tex_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    // Vertices laid out as the renderer's; one triangle of no area.
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    GpuVertex v[3] = {};
+    glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STATIC_DRAW);
+    const GLsizei st = sizeof(GpuVertex);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, st, (void*)offsetof(GpuVertex, x));
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, st, (void*)offsetof(GpuVertex, r));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, st, (void*)offsetof(GpuVertex, u));
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, st, (void*)offsetof(GpuVertex, nx));
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, st, (void*)offsetof(GpuVertex, tint));
+    for (GLuint a = 0; a < 5; ++a) glEnableVertexAttribArray(a);
+    const uint32_t idx[3] = {0, 1, 2};
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STATIC_DRAW);
+    glVertexAttrib4f(1, 1, 1, 1, 1);
+    glVertexAttrib2f(2, 0.5f, 0.5f);
+    glVertexAttrib3f(3, 0, 0, 1);
+    // The draw records a batched vertex stage reads.
+    glGenBuffers(1, &records_);
+    glBindBuffer(GL_UNIFORM_BUFFER, records_);
+    const GLsizeiptr window = static_cast<GLsizeiptr>(build_.batch_cap) * kRecordBytes;
+    glBufferData(GL_UNIFORM_BUFFER, window, nullptr, GL_STATIC_DRAW);
+    glBindBufferRange(GL_UNIFORM_BUFFER, 0, records_, 0, window);
+    glDepthFunc(GL_LEQUAL);
+  }
+
+  void release() {
+    for (const Built& b : built_) {
+      if (b.fs) glDeleteProgram(b.fs);
+      if (b.pipeline) glDeleteProgramPipelines(1, &b.pipeline);
+    }
+    if (shared_vs_) glDeleteProgram(shared_vs_);
+    glDeleteSamplers(4, samplers_);
+    glDeleteTextures(3, tex_);
+    glDeleteTextures(1, &alpha_tex_);
+    glDeleteFramebuffers(1, &alpha_fbo_);
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+    glDeleteBuffers(1, &records_);
+    glDeleteVertexArrays(1, &vao_);
+  }
+
+  // Draws once under the state, the program built first if it is new here.
+  bool draw(const Warm& w, const Source& src) {
+    const auto t = std::chrono::steady_clock::now();
+    const Built* b = program(src);
+    if (!b) return false;
+    if (trace_on()) std::fprintf(stderr, "warm-up %7.2f ms program %s\n", ms_since(t), src.name.c_str());
+    if (b->pipeline) {
+      glUseProgram(0);
+      glBindProgramPipeline(b->pipeline);
+    } else {
+      glBindProgramPipeline(0);
+      glUseProgram(b->fs);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, w.into == Into::window ? 0 : alpha_fbo_);
+    glViewport(0, 0, 1, 1);
+    if (w.cull)
+      glEnable(GL_CULL_FACE);
+    else
+      glDisable(GL_CULL_FACE);
+    glFrontFace(w.into == Into::window ? GL_CCW : GL_CW);
+    if (w.depth)
+      glEnable(GL_DEPTH_TEST);
+    else
+      glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    if (w.blend == opaque) {
+      glDisable(GL_BLEND);
+    } else {
+      glEnable(GL_BLEND);
+      if (w.blend == additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE);
+      else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    bind(0, w.t0, w.s0);
+    bind(1, w.t1, w.s1);
+    glBindVertexArray(vao_);
+    if (w.shape) {
+      glDrawArrays(GL_TRIANGLE_FAN, 0, 3);
+    } else {
+      const GLsizei count = 3;
+      const void* offset = nullptr;
+      const GLint base = 0;
+      glMultiDrawElementsBaseVertex(GL_TRIANGLES, &count, GL_UNSIGNED_INT, &offset, 1, &base);
+    }
+    // The GL builds its code inside the draw; the empty triangle is gone
+    // by the next, so nothing waits on the rasteriser.
+    glFlush();
+    return true;
+  }
+
+ private:
+  struct Built {
+    std::string name;
+    GLuint fs = 0;  // the whole program, or its fragment stage
+    GLuint pipeline = 0;
+    bool ok = false;
+  };
+
+  void bind(int unit, Tex t, int sampler) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    GLuint id = 0;
+    if (t == Tex::rgba) id = tex_[0];
+    if (t == Tex::atlas) id = tex_[1];
+    if (t == Tex::map) id = tex_[2];
+    glBindTexture(GL_TEXTURE_2D, id);
+    glBindSampler(unit, t == Tex::none ? 0 : samplers_[sampler & 3]);
+    glActiveTexture(GL_TEXTURE0);
+  }
+
+  static GLuint separate(GLenum kind, const std::string& src) {
+    const char* c = src.c_str();
+    GLuint id = glCreateShaderProgramv(kind, 1, &c);
+    GLint ok = 0;
+    if (id) glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok && id) glDeleteProgram(id);
+    return ok ? id : 0;
+  }
+
+  static GLuint whole(const std::string& vs, const std::string& fs) {
+    auto stage = [](GLenum kind, const std::string& src) {
+      GLuint sh = glCreateShader(kind);
+      const char* c = src.c_str();
+      glShaderSource(sh, 1, &c, nullptr);
+      glCompileShader(sh);
+      GLint ok = 0;
+      glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+      if (!ok) glDeleteShader(sh);
+      return ok ? sh : 0u;
+    };
+    GLuint v = stage(GL_VERTEX_SHADER, vs);
+    GLuint f = v ? stage(GL_FRAGMENT_SHADER, fs) : 0;
+    if (!f) {
+      if (v) glDeleteShader(v);
+      return 0;
+    }
+    GLuint id = glCreateProgram();
+    glAttachShader(id, v);
+    glAttachShader(id, f);
+    glLinkProgram(id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) glDeleteProgram(id);
+    return ok ? id : 0;
+  }
+
+  static bool reads_model_uniforms(GLuint id) {
+    for (const char* n : {"u_mvp", "u_world", "u_normal", "u_draw_col"})
+      if (glGetUniformLocation(id, n) >= 0) return true;
+    return false;
+  }
+
+  // Built as build_program builds it: the same sources, the same stages.
+  bool build_shared(Built& b, const Source& src) {
+    if (!build_.can_share_vs || src.own || src.vs != shader_vertex_source()) return false;
+    if (!shared_vs_) {
+      std::string vsrc = batched_vertex_stage(src.vs, build_.batch_cap);
+      if (as_program_stage(vsrc, "out")) shared_vs_ = separate(GL_VERTEX_SHADER, vsrc);
+      if (!shared_vs_) return false;
+      GLuint block = glGetUniformBlockIndex(shared_vs_, "pobbel_draws");
+      if (block == GL_INVALID_INDEX) return false;
+      glUniformBlockBinding(shared_vs_, block, 0);
+    }
+    std::string fsrc = src.fs;
+    if (!as_program_stage(fsrc, "in")) return false;
+    GLuint fs = separate(GL_FRAGMENT_SHADER, fsrc);
+    if (!fs) return false;
+    if (reads_model_uniforms(fs)) {
+      glDeleteProgram(fs);
+      return false;
+    }
+    glGenProgramPipelines(1, &b.pipeline);
+    glUseProgramStages(b.pipeline, GL_VERTEX_SHADER_BIT, shared_vs_);
+    glUseProgramStages(b.pipeline, GL_FRAGMENT_SHADER_BIT, fs);
+    b.fs = fs;
+    return true;
+  }
+
+  bool build_whole(Built& b, const Source& src, bool try_batched) {
+    const bool batched =
+        try_batched && build_.can_batch && (src.own || src.vs == shader_vertex_source());
+    GLuint id = whole(batched ? batched_vertex_stage(src.vs, build_.batch_cap) : src.vs, src.fs);
+    if (!id) return false;
+    if (batched) {
+      GLuint block = glGetUniformBlockIndex(id, "pobbel_draws");
+      if (reads_model_uniforms(id) || block == GL_INVALID_INDEX) {
+        glDeleteProgram(id);
+        return build_whole(b, src, false);
+      }
+      glUniformBlockBinding(id, block, 0);
+    }
+    b.fs = id;
+    return true;
+  }
+
+  const Built* program(const Source& src) {
+    for (const Built& b : built_)
+      if (b.name == src.name) return b.ok ? &b : nullptr;
+    Built b;
+    b.name = src.name;
+    b.ok = build_shared(b, src) || build_whole(b, src, true);
+    if (b.ok) {
+      // The units the renderer gives its samplers: the image on 0, the
+      // shadow map on 1.
+      glUseProgram(b.fs);
+      GLint l = glGetUniformLocation(b.fs, "u_tex");
+      if (l >= 0) glUniform1i(l, 0);
+      l = glGetUniformLocation(b.fs, "txtShadow");
+      if (l >= 0) glUniform1i(l, 1);
+      glUseProgram(0);
+    }
+    built_.push_back(std::move(b));
+    return built_.back().ok ? &built_.back() : nullptr;
+  }
+
+  BuildChoice build_;
+  std::vector<Built> built_;
+  GLuint shared_vs_ = 0;
+  GLuint samplers_[4] = {};
+  GLuint tex_[3] = {};
+  GLuint alpha_tex_ = 0, alpha_fbo_ = 0;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, records_ = 0;
+};
+
+// One child: its own GL on a hidden window, drawing every `count`th state
+// from `first`; the cache entries written, it ends.
+[[noreturn]] void child(int first, int count, const InitOptions& opt) {
+  const auto t0 = std::chrono::steady_clock::now();
+  SDL_Window* window = nullptr;
+  SDL_GLContext ctx = nullptr;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    set_gl_attributes();
+    window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  }
+  if (window) ctx = SDL_GL_CreateContext(window);
+  if (ctx && epoxy_gl_version() >= 33) {
+    const BuildChoice b = build_choice(opt.batch_models, opt.share_vertex_stage);
+    if (trace_on()) std::fprintf(stderr, "warm-up %7.2f ms context %d\n", ms_since(t0), first);
+    Context c(b);
+    c.make_objects();
+    std::vector<Source> all = W().sources;
+    for (bool fog : {false, true}) {
+      const Program own = own_program(fog);
+      all.push_back(Source{own.name, own.vs, own.fs, true});
+    }
+    for (int i = first; i < kStateCount; i += count) {
+      const Source* src = find_source(all, kStates[i].program);
+      if (!src) continue;
+      const auto t = std::chrono::steady_clock::now();
+      const bool ok = c.draw(kStates[i], *src);
+      if (trace_on())
+        std::fprintf(stderr, "warm-up %7.2f ms state %d %s%s (at %.1f)\n", ms_since(t), i,
+                     kStates[i].program, ok ? "" : " (not built)", ms_since(t0));
+    }
+    c.release();
+    glFinish();
+  }
+  // Letting the GL go waits for its cache writes.
+  if (ctx) SDL_GL_DeleteContext(ctx);
+  if (window) SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (trace_on()) std::fprintf(stderr, "warm-up %7.2f ms done %d\n", ms_since(t0), first);
+  _exit(0);
+}
+
+bool cache_off() {
+  for (const char* name : {"MESA_SHADER_CACHE_DISABLE", "MESA_GLSL_CACHE_DISABLE"}) {
+    const char* v = std::getenv(name);
+    if (!v) continue;
+    std::string s = v;
+    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (s == "1" || s == "true" || s == "yes" || s == "y") return true;
+  }
+  return false;
+}
+
+// Children to warm with: POBBEL_WARM_UP=N, 0 for none.
+int child_count() {
+  int n = 4;
+  if (const char* v = std::getenv("POBBEL_WARM_UP")) n = std::atoi(v);
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  if (cores > 0) n = std::min(n, std::max(1, cores / 2));
+  return std::clamp(n, 0, kStateCount);
+}
+
+}  // namespace
+
+void warm_up_start(const InitOptions& opt) {
+  Shared& w = W();
+  if (!opt.warm_up || !w.children.empty() || cache_off()) return;
+  const int n = child_count();
+  // Processes, not threads: two threads of one process building code at
+  // once crash this GL's code generator. Forked before this process loads
+  // the GL, so that each child loads its own.
+  std::fflush(nullptr);
+  const pid_t parent = getpid();
+  for (int k = 0; k < n; ++k) {
+    const pid_t pid = fork();
+    if (pid < 0) break;
+    if (pid == 0) {
+      // Nothing of the game's: no signal handlers, no open files (the save
+      // folder's lock among them), and gone with the game.
+      std::signal(SIGINT, SIG_DFL);
+      std::signal(SIGTERM, SIG_DFL);
+      close_range(3, ~0u, 0);
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent) _exit(0);
+      child(k, n, opt);
+    }
+    w.children.push_back(pid);
+  }
+}
+
+void warm_up_stop() {
+  W().stop_children();
+}
+
+void warm_up_wait() {
+  Shared& w = W();
+  for (pid_t pid : w.children) waitpid(pid, nullptr, 0);
+  w.children.clear();
+}
+
+std::vector<int> warm_up_children() {
+  return {W().children.begin(), W().children.end()};
+}
+
+}  // namespace rt::render::backend
+
+namespace rt::render {
+
+void shader_warm_up(const std::string& name, const std::string& vertex,
+                    const std::string& fragment) {
+  using namespace backend;
+  std::vector<Source>& all = W().sources;
+  if (find_source(all, name.c_str())) return;
+  all.push_back(Source{name, vertex.empty() ? std::string(shader_vertex_source()) : vertex,
+                       fragment, false});
+}
+
+}  // namespace rt::render

@@ -1,0 +1,147 @@
+// The warm-up's children fill Mesa's shader cache with the code of the
+// states the game draws under, so that the game's own first draws under
+// them find it there instead of building it: drawn after the children
+// have ended, they add no entry to the cache. The warm-up stays off where
+// the cache is, and its children are gone once the renderer shuts down.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/model.hpp"
+#include "engine/shaders.hpp"
+#include "presentation/shadows.hpp"
+#include "runtime/render/renderer.hpp"
+#include "runtime/render/shapes.hpp"
+#include "runtime/render/warmup.hpp"
+
+namespace rr = rt::render;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kW = 96, kH = 96;
+
+int cache_entries(const fs::path& dir) {
+  int n = 0;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
+       it.increment(ec))
+    if (it->is_regular_file() && it->path().filename() != "index") ++n;
+  return n;
+}
+
+bool start(bool warm_up) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  rr::InitOptions opt;
+  opt.width = kW, opt.height = kH;
+  opt.warm_up = warm_up;
+  std::string error;
+  if (!rr::init(opt, &error)) ADD_FAILURE() << error;
+  return rr::gl_active();
+}
+
+class WarmUp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Mesa reads these when its library loads: this process's first context.
+    cache_ = fs::temp_directory_path() / ("pobbel-warmup-" + std::to_string(getpid()));
+    fs::remove_all(cache_);
+    setenv("MESA_SHADER_CACHE_DIR", cache_.c_str(), 1);
+    unsetenv("MESA_SHADER_CACHE_DISABLE");
+    unsetenv("MESA_GLSL_CACHE_DISABLE");
+    unsetenv("POBBEL_WARM_UP");
+  }
+  void TearDown() override {
+    rr::shutdown();
+    fs::remove_all(cache_);
+  }
+  fs::path cache_;
+};
+
+model square(double x, double y, double side) {
+  model m = d3d_model_create_2();
+  d3d_model_primitive_begin_2(m, d3d_model_create_format_2(1, 1, 1), prim_triangle_list);
+  const double v[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+  for (const auto& c : v)
+    d3d_model_vertex_normal_texture_color_2(m, x + c[0] * side, y + c[1] * side, 0, 0, 0, 1, c[0],
+                                            c[1], 0xFFFFFF, 0.6);
+  d3d_model_primitive_end_2(m);
+  return m;
+}
+
+TEST_F(WarmUp, TheGamesFirstDrawsFindTheirCodeInTheCache) {
+  shaders_warm_up();
+  shadow_paint_warm_up();
+  ASSERT_TRUE(start(true));
+  ASSERT_FALSE(rr::backend::warm_up_children().empty());
+  rr::backend::warm_up_wait();
+  const int warmed = cache_entries(cache_);
+  EXPECT_GT(warmed, 0);
+
+  shaders_create();
+  uint8_t texels[4 * 4 * 4];
+  for (int i = 0; i < 64; ++i) texels[i] = static_cast<uint8_t>(i * 4);
+  const int tex = rr::texture_from_pixels(texels, 4, 4);
+  const int map = rr::target_create_alpha(64, 64);
+  rr::target_set(map);
+  rr::clear(0, 0);
+  rr::target_reset();
+  // The intro's text: a blended flat shape on the window.
+  rr::clear(0x203040, 1);
+  rr::set_projection_ortho(0, 0, kW, kH, 0);
+  rr::set_depth_test(false);
+  rr::set_blending(true);
+  rr::shape_rectangle(4, 4, 40, 20, false, {0xFFFFFF, 0.5});
+  // The world blended over the shadow map, its images repeated and smooth.
+  rr::set_projection_perspective(0, 0, 400, 0, -1, 0, 0, -1, 0, 40, 1, 1, 520);
+  rr::set_depth_test(true);
+  rr::set_lighting(true);
+  rr::texture_set_repeat(true);
+  rr::texture_set_interpolation(true);
+  const int stage = rr::shader_sampler(shd_shadows, "txtShadow");
+  rr::texture_set_stage(stage, rr::target_texture(map));
+  rr::shader_set(shd_normal);
+  model m = square(-50, -50, 100);
+  d3d_model_draw_2(m, prim_triangle_list, tex);
+  rr::finish();
+  rr::shader_reset();
+  rr::texture_set_stage(stage, -1);
+  d3d_model_destroy_2(m);
+  // Letting the GL go writes what it built.
+  rr::shutdown();
+  EXPECT_EQ(cache_entries(cache_), warmed) << "the game built code the warm-up had not";
+}
+
+TEST_F(WarmUp, StartsOnlyWhereTheCacheKeepsWhatItBuilds) {
+  const struct {
+    const char* name;
+    const char* value;
+    bool asked;
+    bool children;
+  } cases[] = {
+      {nullptr, nullptr, true, true},
+      {nullptr, nullptr, false, false},
+      {"MESA_SHADER_CACHE_DISABLE", "true", true, false},
+      {"MESA_SHADER_CACHE_DISABLE", "1", true, false},
+      {"MESA_GLSL_CACHE_DISABLE", "true", true, false},
+      {"POBBEL_WARM_UP", "0", true, false},
+  };
+  for (const auto& c : cases) {
+    if (c.name) setenv(c.name, c.value, 1);
+    ASSERT_TRUE(start(c.asked));
+    const std::vector<int> children = rr::backend::warm_up_children();
+    EXPECT_EQ(!children.empty(), c.children) << (c.name ? c.name : "asked") << " " << c.asked;
+    // Shutting down stops and reaps them, however far they got.
+    rr::shutdown();
+    EXPECT_TRUE(rr::backend::warm_up_children().empty());
+    for (int pid : children) EXPECT_NE(kill(pid, 0), 0) << "child " << pid << " still there";
+    if (c.name) unsetenv(c.name);
+  }
+}
+
+}  // namespace
