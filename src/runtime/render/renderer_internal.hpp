@@ -300,9 +300,10 @@ void build_game_program(Program& p);
 // Before a draw or a uniform under a handle sharing its GL program: that
 // program takes this handle's float values.
 void hold_values(Program& p);
-// Development aid: with POBBEL_DRAW_TRACE set, a GL draw call that takes
-// long (a software GL building code for a state combination it has not
-// drawn under before) is printed to stderr with that state.
+// Made right before every GL draw. Development aid: with POBBEL_DRAW_TRACE
+// set, a GL draw call that takes long (a software GL building code for a
+// state combination it has not drawn under before) is printed to stderr
+// with that state. It also lets the warm-up hold the draw (warmup.hpp).
 struct DrawTimer {
   explicit DrawTimer(const char* site);
   ~DrawTimer();

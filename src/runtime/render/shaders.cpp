@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "runtime/render/renderer_internal.hpp"
+#include "runtime/render/warmup.hpp"
 
 namespace rt::render::backend {
 
@@ -626,6 +627,7 @@ uint64_t now_ns() {
 }  // namespace
 
 DrawTimer::DrawTimer(const char* what) : site(what) {
+  warm_up_before_draw();
   if (draw_trace_least() >= 0) start_ns = now_ns();
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -79,9 +82,18 @@ struct Source {
   bool own = false;
 };
 
+// What the children tell the game, one byte each: a state's index, and
+// whether its drawing starts or is done.
+enum class Status : uint8_t { unknown, building, done };
+constexpr uint8_t kDoneBit = 0x80;
+
 struct Shared {
   std::vector<Source> sources;  // the game's, announced before the GL is up
   std::vector<pid_t> children;
+  int from_children = -1;  // the read end of the children's pipe, until all are done
+  Status status[kStateCount] = {};
+  int building = 0;
+  int spread = 1;  // child k draws states k, k + spread, k + 2 spread...
   // A run that ends without shutting the renderer down (the simulator's)
   // stops the children too.
   ~Shared() { stop_children(); }
@@ -89,6 +101,12 @@ struct Shared {
     for (pid_t pid : children) kill(pid, SIGTERM);
     for (pid_t pid : children) waitpid(pid, nullptr, 0);
     children.clear();
+    stop_listening();
+  }
+  void stop_listening() {
+    if (from_children >= 0) close(from_children);
+    from_children = -1;
+    building = 0;
   }
 };
 
@@ -386,7 +404,14 @@ class Context {
 
 // One child: its own GL on a hidden window, drawing every `count`th state
 // from `first`; the cache entries written, it ends.
-[[noreturn]] void child(int first, int count, const InitOptions& opt) {
+void tell(int to_game, int state, bool done) {
+  const uint8_t b = static_cast<uint8_t>(state | (done ? kDoneBit : 0));
+  if (write(to_game, &b, 1) < 0) {
+    // The game has gone: nothing to tell.
+  }
+}
+
+[[noreturn]] void child(int first, int count, const InitOptions& opt, int to_game) {
   const auto t0 = std::chrono::steady_clock::now();
   SDL_Window* window = nullptr;
   SDL_GLContext ctx = nullptr;
@@ -409,7 +434,12 @@ class Context {
       const Source* src = find_source(all, kStates[i].program);
       if (!src) continue;
       const auto t = std::chrono::steady_clock::now();
+      tell(to_game, i, false);
       const bool ok = c.draw(kStates[i], *src);
+      // The GL writes its cache on a thread of its own, a moment after the
+      // draw that built the code.
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      tell(to_game, i, true);
       if (trace_on())
         std::fprintf(stderr, "warm-up %7.2f ms state %d %s%s (at %.1f)\n", ms_since(t), i,
                      kStates[i].program, ok ? "" : " (not built)", ms_since(t0));
@@ -438,14 +468,121 @@ bool cache_off() {
 
 // Children to warm with: POBBEL_WARM_UP=N, 0 for none.
 int child_count() {
-  int n = 4;
+  int n = 5;
   if (const char* v = std::getenv("POBBEL_WARM_UP")) n = std::atoi(v);
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   if (cores > 0) n = std::min(n, std::max(1, cores / 2));
   return std::clamp(n, 0, kStateCount);
 }
 
+// Takes in what the children told; once all are gone, stops listening.
+void hear(Shared& w) {
+  uint8_t buf[64];
+  while (w.from_children >= 0) {
+    const ssize_t n = read(w.from_children, buf, sizeof buf);
+    if (n == 0) return w.stop_listening();
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    for (ssize_t k = 0; k < n; ++k) {
+      const int i = buf[k] & ~kDoneBit;
+      if (i >= kStateCount) continue;
+      const Status now = (buf[k] & kDoneBit) ? Status::done : Status::building;
+      w.building += (now == Status::building) - (w.status[i] == Status::building);
+      w.status[i] = now;
+    }
+  }
+}
+
+bool power_of_two(int v) {
+  return v > 0 && (v & (v - 1)) == 0;
+}
+
+// What the texture bound on a unit is, as the states name it.
+Tex bound_texture(int unit) {
+  State& s = S();
+  const GLuint id = s.gl.tex[unit];
+  if (id == s.white_alpha_tex) return Tex::atlas;
+  if (id == s.white_tex) return Tex::rgba;
+  for (const Texture& t : s.textures) {
+    if (!t.alive || t.id != id) continue;
+    if (!power_of_two(t.w) || !power_of_two(t.h)) return Tex::none;
+    if (t.target < 0) return t.volatile_gl ? Tex::atlas : Tex::rgba;
+    const Target* tg = live_target(t.target);
+    return tg && tg->alpha_only ? Tex::map : Tex::rgba;
+  }
+  return Tex::none;
+}
+
+int bound_sampler(int unit) {
+  State& s = S();
+  for (int k = 0; k < 4; ++k)
+    if (s.samplers[k] == s.gl.sampler[unit]) return k;
+  return -1;
+}
+
+// The program GL draws with now (a handle sharing one comes after its base).
+const Program* bound_program() {
+  State& s = S();
+  auto bound = [&](const Program& p) {
+    if (!p.id) return false;
+    return (s.gl.program & kPipelineTag) ? (kPipelineTag | p.pipeline) == s.gl.program
+                                         : p.id == s.gl.program && !p.pipeline;
+  };
+  if (bound(s.own_fog)) return &s.own_fog;
+  for (const Program& p : s.programs)
+    if (bound(p)) return &p;
+  return nullptr;
+}
+
+// Whether the draw about to go out is under state i.
+bool drawing_under(const Warm& w, const Program& p) {
+  State& s = S();
+  if (p.name != w.program) return false;
+  const Blend blend = s.gl.blend != 1 ? opaque : s.gl.blend_mode == 1 ? additive : normal;
+  if (blend != w.blend || (s.gl.depth == 1) != w.depth) return false;
+  const Target* t = live_target(s.current_target);
+  if (t ? !(t->alpha_only && w.into == Into::alpha_target) : w.into != Into::window) return false;
+  if (bound_texture(0) != w.t0 || bound_sampler(0) != w.s0) return false;
+  return w.t1 == Tex::none || (bound_texture(1) == w.t1 && bound_sampler(1) == w.s1);
+}
+
 }  // namespace
+
+void warm_up_before_draw() {
+  Shared& w = W();
+  if (w.from_children < 0) return;
+  hear(w);
+  if (w.building == 0) return;
+  const Program* p = bound_program();
+  if (!p) return;
+  for (int i = 0; i < kStateCount; ++i) {
+    if (w.status[i] != Status::building || !drawing_under(kStates[i], *p)) continue;
+    // A child is building this draw's code: having started sooner, it is
+    // done sooner than a build of it here would be. Not waited for if it
+    // has gone, nor for ever.
+    const auto from = std::chrono::steady_clock::now();
+    const auto until = from + std::chrono::milliseconds(1000);
+    const size_t k = static_cast<size_t>(i % w.spread);
+    const pid_t builder = k < w.children.size() ? w.children[k] : 0;
+    while (w.from_children >= 0 && w.status[i] == Status::building) {
+      siginfo_t info{};
+      if (waitid(P_PID, builder, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == builder)
+        break;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) break;
+      pollfd fd{w.from_children, POLLIN, 0};
+      poll(&fd, 1, static_cast<int>(left.count()));
+      hear(w);
+    }
+    if (trace_on())
+      std::fprintf(stderr, "warm-up waited %.2f ms for state %d %s\n", ms_since(from), i,
+                   kStates[i].program);
+    return;
+  }
+}
 
 void warm_up_start(const InitOptions& opt) {
   Shared& w = W();
@@ -455,6 +592,8 @@ void warm_up_start(const InitOptions& opt) {
   // once crash this GL's code generator. Forked before this process loads
   // the GL, so that each child loads its own.
   std::fflush(nullptr);
+  int pipe_ends[2];
+  if (pipe2(pipe_ends, O_CLOEXEC) != 0) return;
   const pid_t parent = getpid();
   for (int k = 0; k < n; ++k) {
     const pid_t pid = fork();
@@ -464,13 +603,22 @@ void warm_up_start(const InitOptions& opt) {
       // folder's lock among them), and gone with the game.
       std::signal(SIGINT, SIG_DFL);
       std::signal(SIGTERM, SIG_DFL);
-      close_range(3, ~0u, 0);
+      std::signal(SIGPIPE, SIG_IGN);
+      if (dup2(pipe_ends[1], 3) != 3) _exit(0);
+      close_range(4, ~0u, 0);
       prctl(PR_SET_PDEATHSIG, SIGTERM);
       if (getppid() != parent) _exit(0);
-      child(k, n, opt);
+      child(k, n, opt, 3);
     }
     w.children.push_back(pid);
   }
+  close(pipe_ends[1]);
+  w.spread = n;
+  w.from_children = pipe_ends[0];
+  fcntl(w.from_children, F_SETFL, O_NONBLOCK);
+  std::fill(std::begin(w.status), std::end(w.status), Status::unknown);
+  w.building = 0;
+  if (w.children.empty()) w.stop_listening();
 }
 
 void warm_up_stop() {
@@ -481,6 +629,7 @@ void warm_up_wait() {
   Shared& w = W();
   for (pid_t pid : w.children) waitpid(pid, nullptr, 0);
   w.children.clear();
+  w.stop_listening();
 }
 
 std::vector<int> warm_up_children() {

@@ -29,6 +29,10 @@ namespace rt::render::backend {
 // with Mesa's shader cache on (nothing would be kept otherwise) and not
 // POBBEL_WARM_UP=0.
 void warm_up_start(const InitOptions& opt);
+// Before each GL draw: when a child is building the code for the draw's
+// state right now, waits for it (a while at most) instead of building it
+// twice.
+void warm_up_before_draw();
 // Stops the children that are still drawing (the cache keeps only whole
 // entries) and waits for them to end.
 void warm_up_stop();
