@@ -43,12 +43,15 @@ long last_step(const std::string& script) {
 
 }  // namespace
 
-std::string running_script(int room, long min_steps) {
-  // The autoplayer plans in copies of the process; once the GL is up those
-  // would draw, so a program that runs a room twice plans it once.
-  static std::map<std::pair<int, long>, std::string> made;
-  if (auto it = made.find({room, min_steps}); it != made.end()) return it->second;
-  std::string& script = made[{room, min_steps}];
+namespace {
+
+// A level's perfect route as the autoplayer plays it, "" for other rooms.
+// The autoplayer plans in copies of the process; once the GL is up those
+// would draw, so a program that runs a room twice plans it once.
+const std::string& route(int room) {
+  static std::map<int, std::string> made;
+  if (auto it = made.find(room); it != made.end()) return it->second;
+  std::string& script = made[room];
   if (room > rm_tutorial) {
     bot::Options o;
     o.room = room;
@@ -56,14 +59,26 @@ std::string running_script(int room, long min_steps) {
     bot::Result r;
     std::ostringstream err;
     bot::play(o, r, err);
-    if (last_step(r.script) >= min_steps) return script = r.script;
+    script = r.script;
   }
-  return script = square_walk(min_steps);
+  return script;
 }
 
-SteadyRun run_steady(int room, bool drawn, long warmup, long steps, const std::string& save_dir) {
+}  // namespace
+
+std::string running_script(int room, long min_steps) {
+  const std::string& r = route(room);
+  if (!r.empty() && last_step(r) >= min_steps) return r;
+  return square_walk(min_steps);
+}
+
+SteadyRun run_steady(int room, bool drawn, long warmup, long steps, const std::string& save_dir,
+                     const RunExtras& extras) {
   SteadyRun out;
-  const std::string script = running_script(room, warmup + steps);
+  std::string script =
+      extras.whole_route && !route(room).empty() ? route(room) : running_script(room, warmup + steps);
+  if (!script.empty() && script.back() != '\n') script += '\n';
+  script += extras.script;
   std::vector<rt::input::ScriptEvent> events;
   if (!rt::input::parse_script(script, events, out.error)) return out;
   std::stable_sort(events.begin(), events.end(),

@@ -27,6 +27,14 @@ struct SteadyRun {
 // gives up on early), a run round a small square on the arrow keys.
 std::string running_script(int room, long min_steps);
 
-SteadyRun run_steady(int room, bool drawn, long warmup, long steps, const std::string& save_dir);
+// What a run may add to the dog's running, to reach events the route does
+// not (a pause card, a level's end).
+struct RunExtras {
+  std::string script;         // input script lines played with the route's
+  bool whole_route = false;   // a level's route even when shorter than the run
+};
+
+SteadyRun run_steady(int room, bool drawn, long warmup, long steps, const std::string& save_dir,
+                     const RunExtras& extras = {});
 
 }  // namespace alloc_count

@@ -4,10 +4,14 @@
 // Counting stops before a step that leaves the room (the intro's first),
 // and the row says after how many steps.
 //
-//   alloc_bench [--headless] [--rooms N,N,...] [--steps N] [--stacks]
+//   alloc_bench [--headless] [--rooms N,N,...] [--steps N] [--warmup N] [--stacks]
+//               [--press STEP:KEY,...] [--whole-route]
 //
 // --headless skips the drawn runs; --stacks prints where the first
-// allocations of ours in each room come from.
+// allocations of ours in each room come from. To reach what the first 420
+// steps do not show: --press presses and lets go of a key (its code, 27 for
+// Escape: the pause card) at a step, and --whole-route plays a level's
+// route to its end however long the run (the level's end card).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,7 +24,6 @@
 
 namespace {
 
-constexpr long kWarmup = 120;
 
 struct Row {
   int room;
@@ -31,15 +34,29 @@ struct Row {
 };
 
 void usage() {
-  std::fputs("usage: alloc_bench [--headless] [--rooms N,N,...] [--steps N] [--stacks]\n", stderr);
+  std::fputs(
+      "usage: alloc_bench [--headless] [--rooms N,N,...] [--steps N] [--warmup N] [--stacks]\n"
+      "                   [--press STEP:KEY,...] [--whole-route]\n",
+      stderr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   bool drawn = true, stacks = false;
-  long steps = 300;
+  long steps = 300, warmup = 120;
   std::vector<int> rooms;
+  alloc_count::RunExtras extras;
+  auto split = [](const std::string& list) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < list.size();) {
+      std::size_t comma = list.find(',', at);
+      if (comma == std::string::npos) comma = list.size();
+      out.push_back(list.substr(at, comma - at));
+      at = comma + 1;
+    }
+    return out;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--headless") {
@@ -48,13 +65,23 @@ int main(int argc, char** argv) {
       stacks = true;
     } else if (a == "--steps" && i + 1 < argc) {
       steps = std::atol(argv[++i]);
+    } else if (a == "--warmup" && i + 1 < argc) {
+      warmup = std::atol(argv[++i]);
+    } else if (a == "--whole-route") {
+      extras.whole_route = true;
     } else if (a == "--rooms" && i + 1 < argc) {
-      std::string list = argv[++i];
-      for (std::size_t at = 0; at < list.size();) {
-        std::size_t comma = list.find(',', at);
-        if (comma == std::string::npos) comma = list.size();
-        rooms.push_back(std::atoi(list.substr(at, comma - at).c_str()));
-        at = comma + 1;
+      for (const std::string& r : split(argv[++i])) rooms.push_back(std::atoi(r.c_str()));
+    } else if (a == "--press" && i + 1 < argc) {
+      for (const std::string& p : split(argv[++i])) {
+        const std::size_t colon = p.find(':');
+        if (colon == std::string::npos) {
+          usage();
+          return 2;
+        }
+        const long at = std::atol(p.c_str());
+        const std::string key = p.substr(colon + 1);
+        extras.script += std::to_string(at) + " key_down " + key + "\n" + std::to_string(at + 1) +
+                         " key_up " + key + "\n";
       }
     } else {
       usage();
@@ -75,7 +102,7 @@ int main(int argc, char** argv) {
       return;
     }
     const alloc_count::SteadyRun r =
-        alloc_count::run_steady(row.room, draw, kWarmup, steps, save.dir().string());
+        alloc_count::run_steady(row.room, draw, warmup, steps, save.dir().string(), extras);
     save.stop();
     if (!r.error.empty()) {
       row.note = r.error;
@@ -107,7 +134,7 @@ int main(int argc, char** argv) {
     }
 
   std::printf("Heap allocations per step, %ld steps after %ld of warm-up (target 0 of ours)\n",
-              steps, kWarmup);
+              steps, warmup);
   std::printf("%-5s %-24s %10s %10s %14s\n", "room", "name", "headless", "drawn", "drawn in GL");
   int over = 0;
   for (const Row& row : rows) {
