@@ -7,6 +7,7 @@
 #include "core/cards.hpp"
 #include "core/core_services.hpp"
 #include "core/gamepad_layouts.hpp"
+#include "core/player.hpp"
 #include "core/start_tables.hpp"
 #include "core/steering.hpp"
 #include "core/trailer.hpp"
@@ -397,6 +398,7 @@ void obj_controller::room_start() {
   }
   room_has_holes = first_of("obj_hole") ? 75 : 0;
   global.is_beach = first_of("obj_beach") ? 1 : 0;
+  scr_player_wake_ready();
   global.is_snowy = first_of("obj_snow_falling") ? 1 : 0;
   if (global.new_room != new_room_none) {
     room_goto_2(static_cast<int>(global.new_room));

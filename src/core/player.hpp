@@ -60,6 +60,8 @@ void scr_player_breakables(obj_player& p);
 void scr_player_ground_effects(obj_player& p);
 // Wake rings behind the dog on the beach water (player_wake.cpp).
 void scr_player_wake(obj_player& p);
+// On a beach, makes the store's room for the wake's rings on entering it.
+void scr_player_wake_ready();
 // The whirlpools' pull (player_whirlpools.cpp).
 void scr_player_whirlpools(obj_player& p);
 // The push of the wind puff the dog stands in (player_ground_wind.cpp).

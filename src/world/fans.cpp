@@ -64,6 +64,11 @@ RT_TYPE(obj_wind_block, rt::Entity, {.mask = rt::Mask::sized(32, 32), .visible =
 void obj_fan::create() {
   obj_par_wall::create();
   alarm[0] = 1;
+  // A puff every two steps, each gone within 92 (80 before it fades, 10 to
+  // fade): the store keeps room for every fan's at once, as the end of a
+  // pause wakes them all together.
+  rt::world().reserve(rt::type_of<obj_wind>(),
+                      (wind_fade_after + 14) / 2 * rt::instance_number<obj_fan>());
   if (global.cheat_ghost == 1 && body >= 0 && ph::world().exists(body))
     ph::world().set_active(body, false);
 }

@@ -142,6 +142,10 @@ void obj_palm_tree::create() {
   water_ripple = 0;
   TreeBase::create();
   extended_range = 30;
+  // A palm the dog shakes rings the water every 31 steps and a ring fades
+  // in 100: the store keeps room for four a palm from the room's start.
+  if (const rt::TypeInfo* ripple = rt::type_by_name("obj_water_ripple"))
+    rt::world().reserve(*ripple, 4 * rt::instance_number<obj_palm_tree>());
 }
 
 void obj_palm_tree::step() {
