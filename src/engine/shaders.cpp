@@ -20,11 +20,14 @@ int shd_snow_pair = -1;
 
 namespace {
 
-// One fragment stage for all nine. shd_normal and the six receivers are
-// one build: a receiver is a handle on it whose uniform shadow_receiver is
-// 1 (over a normal room's map) or 2 (a large room's), with the world's fog
-// in shadow_fog. The ground's is built apart with GROUND_SHADOW, as it
-// writes depth; the snow's two planes with SNOW_PAIR.
+// One fragment stage for all nine. The six receivers are one build: a
+// receiver is a handle on it whose uniform shadow_receiver is 1 (over a
+// normal room's map) or 2 (a large room's), with the world's fog in
+// shadow_fog. shd_normal is built apart with NO_RECEIVER: a software GL runs
+// both sides of a branch, so a build that could receive samples the map for
+// every fragment of every model, receiving or not. The ground's is built
+// apart with GROUND_SHADOW, as it writes depth; the snow's two planes with
+// SNOW_PAIR.
 const char* kFragment = R"(
 in vec4 v_col;
 in vec4 v_lit_col;
@@ -55,6 +58,9 @@ uniform mat4 u_proj_view;
 // The square the map covers in the world: its first corner and its side.
 uniform float ground_map_from;
 uniform float ground_map_side;
+#elif defined(NO_RECEIVER)
+const float shadow_receiver = 0.0;
+const float shadow_fog = 0.0;
 #else
 uniform float shadow_receiver;
 uniform float shadow_fog;
@@ -173,12 +179,19 @@ void main() {
 )";
 
 std::string world_fragment() {
+  return std::string("#version 330 core\n#define NO_RECEIVER 1\n") + kFragment;
+}
+
+std::string receiving_fragment() {
   return std::string("#version 330 core\n") + kFragment;
 }
 
-// A receiver: shd_normal's build with its map and fog.
+// The receivers' one build; no draw goes through this handle itself.
+int receiving = -1;
+
+// A receiver: the receiving build with its map and fog.
 int receiver(const char* name, bool big, double fog) {
-  return rt::render::shader_create_sharing(shd_normal, name,
+  return rt::render::shader_create_sharing(receiving, name,
                                            {{"shadow_receiver", big ? 2 : 1}, {"shadow_fog", fog}});
 }
 
@@ -210,6 +223,7 @@ void shaders_create() {
   created = true;
   namespace rr = rt::render;
   shd_normal = rr::shader_create("shd_normal", "", world_fragment());
+  receiving = rr::shader_create("shd_receiving", "", receiving_fragment());
   shd_shadows = receiver("shd_shadows", false, 0);
   shd_shadows_beach = receiver("shd_shadows_beach", false, 0.2);
   shd_shadows_snow = receiver("shd_shadows_snow", false, 0.1);
@@ -222,6 +236,7 @@ void shaders_create() {
 void shaders_warm_up() {
   namespace rr = rt::render;
   rr::shader_warm_up("shd_normal", "", world_fragment());
+  rr::shader_warm_up("shd_receiving", "", receiving_fragment());
   rr::shader_warm_up("shd_ground", "", ground_fragment());
 }
 

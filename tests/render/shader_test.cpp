@@ -153,8 +153,9 @@ TEST_F(Programs, ReceiverDarkensWhereTheMapHoldsShadow) {
   rr::target_free(map);
 }
 
-// The receivers are shd_normal's build with uniforms: over an empty map
-// each draws exactly what shd_normal draws lit with the receiver's fog.
+// The receivers share one build, which differs from shd_normal's only in
+// reading the map: over an empty map each draws exactly what shd_normal
+// draws lit with the receiver's fog.
 TEST_F(Programs, ReceiversOverAnEmptyMapDrawShdNormalLitWithTheirFog) {
   int map = rr::target_create(2048, 2048, false);
   rr::target_set(map);

@@ -108,6 +108,9 @@ TEST_F(WarmUp, TheGamesFirstDrawsFindTheirCodeInTheCache) {
   rr::shader_set(shd_normal);
   model m = square(-50, -50, 100);
   d3d_model_draw_2(m, prim_triangle_list, tex);
+  // The dog, darkened where the map holds shadow: the receivers' own build.
+  rr::shader_set(shd_shadows);
+  d3d_model_draw_2(m, prim_triangle_list, tex);
   rr::finish();
   rr::shader_reset();
   rr::texture_set_stage(stage, -1);

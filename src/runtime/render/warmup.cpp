@@ -74,6 +74,7 @@ const Warm kStates[] = {
     {"shd_shadow_paint", true, normal, false, false, Into::alpha_target, Tex::atlas, 2},
     {"shd_normal", false, opaque, false, true, Into::window, Tex::rgba, 3, Tex::map, 3},
     {kOwn, true, normal, false, false, Into::window, Tex::rgba, 3},
+    {"shd_receiving", false, normal, true, true, Into::window, Tex::rgba, 3, Tex::map, 3},
 };
 constexpr int kStateCount = static_cast<int>(sizeof kStates / sizeof kStates[0]);
 
