@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include "runtime/render/image_preload.hpp"
+#include "runtime/render/renderer.hpp"
 
 namespace rt {
 namespace {
@@ -25,6 +26,18 @@ const bool g_limits_set = [] {
 void heap_settle() {
   // Start-up has loaded what it loads by the time the first room is in.
   render::preload_images_stop();
+  malloc_trim(0);
+}
+
+void heap_room_entered(int room) {
+  heap_settle();
+  render::textures_room_entered(room);
+}
+
+void heap_room_drawn() {
+  // The images decoded ahead that the first frames did not take go first.
+  render::preload_images_stop();
+  render::textures_put_away_unreached();
   malloc_trim(0);
 }
 

@@ -10,4 +10,11 @@ namespace rt {
 // enough for a room change; never call it per step.
 void heap_settle();
 
+// A room is entered: settles the heap and decodes ahead the textures the
+// room is known to draw that are not in the GL.
+void heap_room_entered(int room);
+// The room's first frames are drawn: puts away the textures no room in
+// reach draws, then settles the heap.
+void heap_room_drawn();
+
 }  // namespace rt

@@ -86,11 +86,11 @@ void install_services() {
   // The renderer's frame and overlay passes.
   h.begin_frame = [] { render::frame_begin(); };
   h.begin_overlay = [] { render::overlay_begin(); };
-  h.room_entered = [](int) { heap_settle(); };
+  h.room_entered = [](int room) { heap_room_entered(room); };
   h.before_step = [] {
     // Once more after a room's first frames: the GL's shader builds free
     // much of what they took.
-    if (room_step_count() == 2) heap_settle();
+    if (room_step_count() == 2) heap_room_drawn();
     input::pump_events();
     audio::update();
     int question = 0;

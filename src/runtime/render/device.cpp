@@ -226,6 +226,7 @@ GLuint resolve_texture(int tex, GLuint* sampler, bool shape) {
       bind_current_framebuffer();
     }
   }
+  if (t) texture_drawn(*t);
   if (t && !t->id && !t->white) {
     flush_models();
     if (s.gl.active_unit != 0) glActiveTexture(GL_TEXTURE0), s.gl.active_unit = 0;

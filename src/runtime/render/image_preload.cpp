@@ -111,9 +111,20 @@ void preload_images(const std::string& folder) {
   }
   // The largest first, so that no long decode starts last.
   std::sort(files.begin(), files.end(), std::greater<>());
+  {
+    std::lock_guard lock(p.m);
+    if (!p.folders.insert(key(folder)).second) return;
+  }
+  std::vector<std::string> paths;
+  for (auto& f : files) paths.push_back(std::move(f.second));
+  preload_image_files(paths);
+}
+
+void preload_image_files(const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  Pool& p = pool();
   std::lock_guard lock(p.m);
-  if (!p.folders.insert(key(folder)).second) return;
-  for (auto& [size, path] : files) {
+  for (const std::string& path : paths) {
     const std::string k = key(path);
     if (p.by_path.count(k)) continue;
     auto e = std::make_unique<Entry>();
@@ -121,9 +132,14 @@ void preload_images(const std::string& folder) {
     p.by_path[k] = e.get();
     p.queue.push_back(std::move(e));
   }
-  // The main thread goes on with its own start-up meanwhile.
+  // The main thread goes on with its own work meanwhile.
   const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-  const std::size_t want = std::min<std::size_t>({cores - 1, 8, files.size()});
+  const std::size_t want = std::min<std::size_t>({cores - 1, 8, paths.size()});
+  // Workers that ran out of work have left; their threads are joined here.
+  if (p.running == 0) {
+    for (std::thread& t : p.workers) t.join();
+    p.workers.clear();
+  }
   for (; p.running < want; ++p.running) p.workers.emplace_back(work, std::ref(p));
 }
 

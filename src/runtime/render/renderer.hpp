@@ -149,6 +149,21 @@ bool texture_exists(int tex);
 int texture_count_alive();
 int texture_width(int tex);
 int texture_height(int tex);
+// Textures from files are resident in the GL only while a room in reach
+// draws them: the room on screen and the one before it (a texture loaded
+// counts as drawn when it is loaded). One put away is read from its file
+// again when next drawn.
+//
+// A room is entered: the one left is the one before it now. Its textures
+// that the new room drew on an earlier visit are decoded ahead, as are all
+// put away ones the first time a room is shown (which it draws is not
+// known yet).
+void textures_room_entered(int room);
+// Puts away the textures neither the room on screen nor the one before it
+// has drawn. Called once a room's first frames are drawn.
+void textures_put_away_unreached();
+// Whether the GL holds the texture's picture now.
+bool texture_resident(int tex);
 
 // --- render targets -------------------------------------------------------
 // Made cleared to transparent. A target lost with the context is rebuilt

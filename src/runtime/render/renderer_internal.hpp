@@ -28,6 +28,7 @@ struct Texture {
   bool volatile_gl = false;     // lives in GL only: gone with the context
   std::string path;             // read again from here after a lost context
   std::vector<uint8_t> pixels;  // until the GL has them (or to rebuild from)
+  uint32_t drawn = 0;           // the room visit it was last drawn in (0 never)
 };
 
 struct Target {
@@ -328,6 +329,8 @@ void apply_deferred();
 // --- textures (textures.cpp) -------------------------------------------------
 void upload_texture(Texture& t);
 Texture* live_texture(int tex);
+// Notes that a texture is drawn in the room visit going on.
+void texture_drawn(Texture& t);
 
 // --- render targets (targets.cpp) ------------------------------------------------
 Target* live_target(int id);

@@ -1,14 +1,32 @@
 // Textures: loaded from files or made from pixels, uploaded to GL, and read
-// again from their files after a lost context.
+// again from their files after a lost context or once put away.
 #include <stb_image.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "runtime/render/image_preload.hpp"
 #include "runtime/render/renderer_internal.hpp"
 
 namespace rt::render::backend {
+
+namespace {
+// Room visits count from 1; textures drawn in visit g_visit are on screen.
+uint32_t g_visit = 1;
+int g_room = -1;  // the room of visit g_visit, -1 before the first
+// By room: the texture handles it drew on its earlier visits.
+std::vector<std::vector<int>> g_room_textures;
+
+// A texture read from a file, so that it can be put away and read again.
+bool from_file(const Texture& t) {
+  return t.alive && !t.white && t.target < 0 && !t.volatile_gl && !t.path.empty();
+}
+}  // namespace
+
+void texture_drawn(Texture& t) {
+  t.drawn = g_visit;
+}
 
 void upload_texture(Texture& t) {
   if (!t.id) glGenTextures(1, &t.id);
@@ -17,10 +35,15 @@ void upload_texture(Texture& t) {
   // A texture from a file keeps no copy here once the GL has it: it is read
   // again if a lost context needs it.
   if (t.pixels.empty() && !t.path.empty()) {
-    int w = 0, h = 0, n = 0;
-    if (uint8_t* data = stbi_load(t.path.c_str(), &w, &h, &n, 4)) {
-      if (w == t.w && h == t.h) t.pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
-      stbi_image_free(data);
+    DecodedImage image;
+    if (take_preloaded_image(t.path, image)) {
+      if (image.w == t.w && image.h == t.h) t.pixels = std::move(image.rgba);
+    } else {
+      int w = 0, h = 0, n = 0;
+      if (uint8_t* data = stbi_load(t.path.c_str(), &w, &h, &n, 4)) {
+        if (w == t.w && h == t.h) t.pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
+        stbi_image_free(data);
+      }
     }
   }
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.w, t.h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -67,6 +90,8 @@ int texture_load(const std::string& path) {
   } else {
     t.w = image.w, t.h = image.h;
     t.path = path;
+    // Loaded for the room being set up or on screen: kept as if drawn.
+    texture_drawn(t);
     // Without a context nothing draws it: the file is read again when one comes.
     if (gl_active()) {
       t.pixels = std::move(image.rgba);
@@ -146,6 +171,56 @@ int texture_width(int tex) {
 int texture_height(int tex) {
   Texture* t = live_texture(tex);
   return t ? t->h : 0;
+}
+
+bool texture_resident(int tex) {
+  Texture* t = live_texture(tex);
+  return t && t->id != 0;
+}
+
+void textures_room_entered(int room) {
+  State& s = S();
+  if (g_room >= 0) {
+    // What the room left drew, for its next visit.
+    if (g_room_textures.size() <= static_cast<size_t>(g_room)) g_room_textures.resize(g_room + 1);
+    std::vector<int>& seen = g_room_textures[g_room];
+    for (int i = 0; i < static_cast<int>(s.textures.size()); ++i)
+      if (s.textures[i].drawn == g_visit && from_file(s.textures[i]) &&
+          std::find(seen.begin(), seen.end(), i) == seen.end())
+        seen.push_back(i);
+  }
+  ++g_visit;
+  g_room = room;
+  if (!gl_active() || room < 0) return;
+  std::vector<std::string> ahead;
+  const bool known = static_cast<size_t>(room) < g_room_textures.size() &&
+                     !g_room_textures[room].empty();
+  auto want = [&](const Texture& t) {
+    if (from_file(t) && !t.id) ahead.push_back(t.path);
+  };
+  if (known) {
+    for (int i : g_room_textures[room])
+      if (i < static_cast<int>(s.textures.size())) want(s.textures[i]);
+  } else {
+    for (const Texture& t : s.textures) want(t);
+  }
+  preload_image_files(ahead);
+}
+
+void textures_put_away_unreached() {
+  State& s = S();
+  if (!gl_active()) return;
+  bool any = false;
+  for (Texture& t : s.textures) {
+    // Drawn in neither this visit nor the one before.
+    if (!from_file(t) || !t.id || t.drawn + 1 >= g_visit) continue;
+    if (!any) flush_models();
+    any = true;
+    glDeleteTextures(1, &t.id);
+    t.id = 0;
+  }
+  if (any)
+    for (GLuint& c : s.gl.tex) c = ~0u;
 }
 
 }  // namespace rt::render
