@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include "runtime/audio/audio.hpp"
 #include "runtime/render/image_preload.hpp"
 #include "runtime/render/renderer.hpp"
 
@@ -32,12 +33,14 @@ void heap_settle() {
 void heap_room_entered(int room) {
   heap_settle();
   render::textures_room_entered(room);
+  audio::room_entered();
 }
 
 void heap_room_drawn() {
   // The images decoded ahead that the first frames did not take go first.
   render::preload_images_stop();
   render::textures_put_away_unreached();
+  audio::put_away_unheard();
   malloc_trim(0);
 }
 

@@ -13,8 +13,8 @@ void heap_settle();
 // A room is entered: settles the heap and decodes ahead the textures the
 // room is known to draw that are not in the GL.
 void heap_room_entered(int room);
-// The room's first frames are drawn: puts away the textures no room in
-// reach draws, then settles the heap.
+// The room's first frames are drawn: puts away the textures and sounds no
+// room in reach draws or plays, then settles the heap.
 void heap_room_drawn();
 
 }  // namespace rt

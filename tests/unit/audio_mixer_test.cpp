@@ -196,6 +196,34 @@ TEST_F(Mixer, OneShotsEndAndLoopsGoOn) {
   EXPECT_TRUE(instance_playing(loop));
 }
 
+// Sound buffers are held while the room on screen or the one before it
+// plays them; one put away sounds the same when it plays again, and one
+// sounding is never put away.
+TEST_F(Mixer, ASoundNoRoomInReachPlaysIsPutAwayAndSoundsTheSameAgain) {
+  const Sound s = load("snd_tone", (dir / "tone.wav").string(), false);
+  const Sound held = load("snd_blip", (dir / "blip.wav").string(), false);
+  const int64_t both = memory_bytes();
+  const int64_t tone = 2 * kRate;  // one second of mono 16-bit samples
+  const Instance loop = play(held, 1, true);
+  const Instance first = play(s, 1, true);
+  set_gain(held, 0);
+  const double level = listen().both();
+  ASSERT_GT(level, 1000);
+  stop_instance(first);
+  // Played in this room: kept through the next.
+  room_entered();
+  put_away_unheard();
+  EXPECT_EQ(memory_bytes(), both);
+  room_entered();
+  put_away_unheard();
+  EXPECT_EQ(memory_bytes(), both - tone) << "the tone is put away, the looping blip kept";
+  EXPECT_TRUE(instance_playing(loop));
+  EXPECT_TRUE(sound_ok(s));
+  play(s, 1, true);
+  EXPECT_EQ(memory_bytes(), both);
+  EXPECT_NEAR(listen().both(), level, level * 0.01);
+}
+
 TEST_F(Mixer, OggStreamsPlayAndEnd) {
   std::string path = std::string(POBBEL_TEST_DATA) + "/data/audio/tone_stereo.ogg";
   Sound music = load("snd_music", path, false);

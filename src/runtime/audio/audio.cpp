@@ -31,6 +31,7 @@ struct Asset {
   bool ok = false;
   bool streamed = false;
   ALuint buffer = 0;  // a streamed sound has none: it is read from its file as it plays
+  uint32_t played = 0;  // the room visit it last started in (0 never)
   double seconds = 0;
   double gain = 1;
   double fade_from = 1, fade_to = 1;
@@ -194,10 +195,14 @@ Voice* take_voice(int priority) {
   return best;
 }
 
+// Room visits count from 1; sounds started in visit g_visit are in use.
+uint32_t g_visit = 1;
+
 Instance start(Sound s, int priority, bool loop, bool positional, const double* pos, double ref,
                double max, double factor) {
   Asset* a = asset(s);
   if (!a) return -1;
+  a->played = g_visit;
   Voice* v = take_voice(priority);
   if (!v) return -1;
   Mixer& m = M();
@@ -211,6 +216,11 @@ Instance start(Sound s, int priority, bool loop, bool positional, const double* 
   v->order = m.next_order++;
   v->clock = 0;
   if (!live() || !a->ok) return v->id;
+  if (!a->streamed && !a->buffer && a->seconds > 0) {
+    // Put away since it last played: read from its file again.
+    make_buffer(*a);
+    if (!a->ok) return v->id;
+  }
   ALuint src = v->source;
   alSourceRewind(src);
   alSourcei(src, AL_BUFFER, 0);
@@ -412,6 +422,8 @@ Read read_sound(const SoundFile& f) {
 Sound add_sound(Read&& r) {
   Mixer& m = M();
   Asset& a = r.a;
+  // Loaded for the room being set up or on screen: kept as if played.
+  a.played = g_visit;
   if (a.ok && !a.streamed && live() && !r.pcm.samples.empty()) {
     alGenBuffers(1, &a.buffer);
     upload(a.buffer, r.pcm.samples.data(), static_cast<int>(r.pcm.frames()), r.pcm.channels,
@@ -626,6 +638,25 @@ int voices_in_use() {
   int n = 0;
   for (const Voice& v : M().voices) n += v.busy;
   return n;
+}
+
+void room_entered() {
+  ++g_visit;
+}
+
+void put_away_unheard() {
+  Mixer& m = M();
+  if (!live()) return;
+  for (size_t i = 0; i < m.assets.size(); ++i) {
+    Asset& a = m.assets[i];
+    // Started in neither this visit nor the one before, and not sounding.
+    if (!a.buffer || a.streamed || a.played + 1 >= g_visit) continue;
+    bool sounding = false;
+    for (const Voice& v : m.voices) sounding = sounding || (v.busy && v.sound == static_cast<Sound>(i));
+    if (sounding) continue;
+    alDeleteBuffers(1, &a.buffer);
+    a.buffer = 0;
+  }
 }
 
 void unload_all() {

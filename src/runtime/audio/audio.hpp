@@ -54,6 +54,12 @@ Sound find(std::string_view name);
 int sound_count();
 // Bytes the loaded sounds hold: the decoded samples in OpenAL's buffers.
 int64_t memory_bytes();
+// Sound buffers are held only while the room on screen or the one before it
+// plays them; one put away is read from its file when next played.
+// A room is entered: the one left is the one before it now.
+void room_entered();
+// Puts away the buffers of sounds neither room started and none plays.
+void put_away_unheard();
 bool sound_ok(Sound s);  // false when the file was missing or broken
 double sound_seconds(Sound s);
 
