@@ -1,8 +1,9 @@
 // The warm-up's children fill Mesa's shader cache with the code of the
 // states the game draws under, so that the game's own first draws under
 // them find it there instead of building it: drawn after the children
-// have ended, they add no entry to the cache. The warm-up stays off where
-// the cache is, and its children are gone once the renderer shuts down.
+// have ended, they add no entry to the cache, and a later start, the cache
+// warm, starts no children. The warm-up stays off where the cache is off,
+// and its children are gone once the renderer shuts down.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -30,7 +31,9 @@ int cache_entries(const fs::path& dir) {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
        it.increment(ec))
-    if (it->is_regular_file() && it->path().filename() != "index") ++n;
+    if (it->is_regular_file() && it->path().filename() != "index" &&
+        it->path().filename() != "pobbel-warm-up")
+      ++n;
   return n;
 }
 
@@ -118,6 +121,9 @@ TEST_F(WarmUp, TheGamesFirstDrawsFindTheirCodeInTheCache) {
   // Letting the GL go writes what it built.
   rr::shutdown();
   EXPECT_EQ(cache_entries(cache_), warmed) << "the game built code the warm-up had not";
+  // The cache is warm now: the next start has nothing to warm up.
+  ASSERT_TRUE(start(true));
+  EXPECT_TRUE(rr::backend::warm_up_children().empty());
 }
 
 TEST_F(WarmUp, StartsOnlyWhereTheCacheKeepsWhatItBuilds) {

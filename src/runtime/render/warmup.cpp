@@ -88,8 +88,17 @@ struct Source {
 enum class Status : uint8_t { unknown, building, done };
 constexpr uint8_t kDoneBit = 0x80;
 
+struct Shared;
+void hear(Shared& w);
+
+struct Stamp {
+  std::string path, text;
+};
+
 struct Shared {
   std::vector<Source> sources;  // the game's, announced before the GL is up
+  std::vector<Source> all;      // those and the renderer's own
+  Stamp stamp;
   std::vector<pid_t> children;
   int from_children = -1;  // the read end of the children's pipe, until all are done
   Status status[kStateCount] = {};
@@ -98,7 +107,8 @@ struct Shared {
   // A run that ends without shutting the renderer down (the simulator's)
   // stops the children too.
   ~Shared() { stop_children(); }
-  void stop_children() {
+  void stop_children();
+  void stop_children_now() {
     for (pid_t pid : children) kill(pid, SIGTERM);
     for (pid_t pid : children) waitpid(pid, nullptr, 0);
     children.clear();
@@ -130,7 +140,7 @@ double ms_since(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
 
-// The GL objects of one thread's context.
+// The GL objects of a child's context.
 class Context {
  public:
   explicit Context(const BuildChoice& b) : build_(b) {}
@@ -416,6 +426,8 @@ void tell(int to_game, int state, bool done) {
   const auto t0 = std::chrono::steady_clock::now();
   SDL_Window* window = nullptr;
   SDL_GLContext ctx = nullptr;
+  // Stopped by the game, a child ends at once (SDL would only queue a quit).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
     set_gl_attributes();
     window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -426,11 +438,7 @@ void tell(int to_game, int state, bool done) {
     if (trace_on()) std::fprintf(stderr, "warm-up %7.2f ms context %d\n", ms_since(t0), first);
     Context c(b);
     c.make_objects();
-    std::vector<Source> all = W().sources;
-    for (bool fog : {false, true}) {
-      const Program own = own_program(fog);
-      all.push_back(Source{own.name, own.vs, own.fs, true});
-    }
+    const std::vector<Source>& all = W().all;
     for (int i = first; i < kStateCount; i += count) {
       const Source* src = find_source(all, kStates[i].program);
       if (!src) continue;
@@ -454,6 +462,62 @@ void tell(int to_game, int state, bool done) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (trace_on()) std::fprintf(stderr, "warm-up %7.2f ms done %d\n", ms_since(t0), first);
   _exit(0);
+}
+
+// Where Mesa keeps its cache (as Mesa finds it), and in it a note of ours
+// that the warm-up has run to its end with these states and sources: the
+// next runs start no children. Emptying the cache takes the note too.
+std::string stamp_path() {
+  std::string dir;
+  if (const char* d = std::getenv("MESA_SHADER_CACHE_DIR"))
+    dir = d;
+  else if (const char* g = std::getenv("MESA_GLSL_CACHE_DIR"))
+    dir = g;
+  else if (const char* x = std::getenv("XDG_CACHE_HOME"))
+    dir = x;
+  else if (const char* h = std::getenv("HOME"))
+    dir = std::string(h) + "/.cache";
+  if (dir.empty()) return {};
+  return dir + "/mesa_shader_cache/pobbel-warm-up";
+}
+
+// What the warm-up draws, in a few bytes: a note of another set does not count.
+std::string stamp_text(const std::vector<Source>& all, const InitOptions& opt) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](const void* data, size_t n) {
+    for (size_t k = 0; k < n; ++k) h = (h ^ static_cast<const uint8_t*>(data)[k]) * 1099511628211ull;
+  };
+  for (const Warm& w : kStates) {
+    mix(w.program, std::strlen(w.program));
+    const int fields[] = {w.shape, w.blend, w.depth, w.cull, static_cast<int>(w.into),
+                          static_cast<int>(w.t0), w.s0, static_cast<int>(w.t1), w.s1};
+    mix(fields, sizeof fields);
+  }
+  for (const Source& src : all) {
+    for (const std::string* t : {&src.name, &src.vs, &src.fs}) mix(t->data(), t->size() + 1);
+  }
+  const bool flags[] = {opt.batch_models, opt.share_vertex_stage};
+  mix(flags, sizeof flags);
+  return std::to_string(h) + "\n";
+}
+
+bool stamp_there(const std::string& path, const std::string& text) {
+  if (path.empty()) return false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buf[64] = {};
+  const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  return std::string(buf, n) == text;
+}
+
+void write_stamp(const Stamp& st) {
+  if (st.path.empty()) return;
+  const std::string tmp = st.path + ".new";
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return;
+  const bool ok = std::fwrite(st.text.data(), 1, st.text.size(), f) == st.text.size();
+  if (std::fclose(f) == 0 && ok) std::rename(tmp.c_str(), st.path.c_str());
 }
 
 bool cache_off() {
@@ -493,7 +557,21 @@ void hear(Shared& w) {
       w.building += (now == Status::building) - (w.status[i] == Status::building);
       w.status[i] = now;
     }
+    // Every state drawn: the cache is warm.
+    bool all = !w.stamp.path.empty();
+    for (int i = 0; all && i < kStateCount; ++i)
+      all = w.status[i] == Status::done || !find_source(w.all, kStates[i].program);
+    if (all) {
+      write_stamp(w.stamp);
+      w.stamp.path.clear();
+    }
   }
+}
+
+void Shared::stop_children() {
+  // What they told last counts (all drawn: the note is written).
+  hear(*this);
+  stop_children_now();
 }
 
 bool power_of_two(int v) {
@@ -589,6 +667,14 @@ void warm_up_start(const InitOptions& opt) {
   Shared& w = W();
   if (!opt.warm_up || !w.children.empty() || cache_off()) return;
   const int n = child_count();
+  if (n <= 0) return;
+  w.all = w.sources;
+  for (bool fog : {false, true}) {
+    const Program own = own_program(fog);
+    w.all.push_back(Source{own.name, own.vs, own.fs, true});
+  }
+  w.stamp = Stamp{stamp_path(), stamp_text(w.all, opt)};
+  if (stamp_there(w.stamp.path, w.stamp.text)) return;
   // Processes, not threads: two threads of one process building code at
   // once crash this GL's code generator. Forked before this process loads
   // the GL, so that each child loads its own.
@@ -630,7 +716,9 @@ void warm_up_wait() {
   Shared& w = W();
   for (pid_t pid : w.children) waitpid(pid, nullptr, 0);
   w.children.clear();
-  w.stop_listening();
+  // All ended: what they told comes to its end.
+  if (w.from_children >= 0) fcntl(w.from_children, F_SETFL, 0);
+  hear(w);
 }
 
 std::vector<int> warm_up_children() {
