@@ -1,6 +1,7 @@
 #include "models/geometry.hpp"
 
-#include <map>
+#include <algorithm>
+#include <cstdint>
 #include <tuple>
 
 namespace geo {
@@ -89,38 +90,56 @@ void TriList::flat_normals() {
 }
 
 namespace {
-using Key = std::tuple<long long, long long, long long>;
-Key key_of(const Vec3& p) {
-  return {std::llround(p.x * 10000.0), std::llround(p.y * 10000.0), std::llround(p.z * 10000.0)};
-}
+// A corner of a smoothed face: its group, its position to four decimals and
+// where it sits. Sorted, the corners that share a group and a position lie
+// side by side, their faces in the order the list holds them.
+struct SharedCorner {
+  int group;
+  long long x, y, z;
+  uint32_t tri;
+  int corner;
+  auto rank() const { return std::tie(group, x, y, z, tri, corner); }
+  bool same_place(const SharedCorner& o) const {
+    return group == o.group && x == o.x && y == o.y && z == o.z;
+  }
+};
 
 void smooth(std::vector<Tri>& tris, bool crease, double crease_deg) {
   std::vector<Vec3> faces(tris.size());
-  // group -> position -> triangles with a corner there (each once)
-  std::map<std::pair<int, Key>, std::vector<size_t>> at;
+  std::vector<SharedCorner> corners;
+  corners.reserve(tris.size() * 3);
   for (size_t i = 0; i < tris.size(); ++i) {
     faces[i] = face_normal(tris[i].c[0].p, tris[i].c[1].p, tris[i].c[2].p);
-    if (tris[i].group < 0) continue;
+    if (tris[i].group < 0) {
+      for (Corner& c : tris[i].c) c.n = faces[i];
+      continue;
+    }
     for (int k = 0; k < 3; ++k) {
-      auto& list = at[{tris[i].group, key_of(tris[i].c[k].p)}];
-      if (list.empty() || list.back() != i) list.push_back(i);
+      const Vec3& p = tris[i].c[k].p;
+      corners.push_back({tris[i].group, std::llround(p.x * 10000.0), std::llround(p.y * 10000.0),
+                         std::llround(p.z * 10000.0), static_cast<uint32_t>(i), k});
     }
   }
-  double limit = std::cos(rad(crease_deg));
-  for (size_t i = 0; i < tris.size(); ++i) {
-    for (int k = 0; k < 3; ++k) {
-      Corner& c = tris[i].c[k];
-      if (tris[i].group < 0) {
-        c.n = faces[i];
-        continue;
-      }
+  std::sort(corners.begin(), corners.end(),
+            [](const SharedCorner& a, const SharedCorner& b) { return a.rank() < b.rank(); });
+  const double limit = std::cos(rad(crease_deg));
+  std::vector<uint32_t> sharing;  // the faces with a corner at one place, each once, in order
+  for (size_t from = 0; from < corners.size();) {
+    size_t to = from + 1;
+    while (to < corners.size() && corners[to].same_place(corners[from])) ++to;
+    sharing.clear();
+    for (size_t k = from; k < to; ++k)
+      if (sharing.empty() || sharing.back() != corners[k].tri) sharing.push_back(corners[k].tri);
+    for (size_t k = from; k < to; ++k) {
+      const uint32_t i = corners[k].tri;
       Vec3 sum;
-      for (size_t j : at[{tris[i].group, key_of(c.p)}]) {
+      for (uint32_t j : sharing) {
         if (crease && j != i && !(dot(faces[j], faces[i]) > limit + 1e-12)) continue;
         sum = sum + faces[j];
       }
-      c.n = normalize(sum);
+      tris[i].c[corners[k].corner].n = normalize(sum);
     }
+    from = to;
   }
 }
 }  // namespace
