@@ -30,12 +30,17 @@ bool sleep_large(const Box& b) {
 
 // ---- Slot sets ----
 
-void World::SlotSet::set(std::size_t s) {
+void World::SlotSet::cover(std::size_t s) {
   const std::size_t w = s >> 6;
   if (w >= words_.size()) {
     words_.resize(std::max<std::size_t>(w + 1, words_.size() * 2), 0);
     summary_.resize((words_.size() + 63) >> 6, 0);
   }
+}
+
+void World::SlotSet::set(std::size_t s) {
+  cover(s);
+  const std::size_t w = s >> 6;
   words_[w] |= std::uint64_t{1} << (s & 63);
   summary_[w >> 6] |= std::uint64_t{1} << (w & 63);
 }
@@ -253,6 +258,10 @@ Entity* World::make(const TypeInfo& type, double x, double y) {
   by_id_.put(e->id, e);
   ++live_;
   mark(e, true);
+  // Made awake; the asleep sets get room for it now, so that the culling
+  // putting it to sleep for the first time in play takes no memory.
+  asleep_.cover(static_cast<std::size_t>(e->slot_));
+  slots_of(&type).asleep.cover(static_cast<std::size_t>(e->slot_));
   touch(e);
   return e;
 }

@@ -156,6 +156,8 @@ class World {
    public:
     void set(std::size_t s);
     void reset(std::size_t s);
+    // Makes room for slot s without setting it.
+    void cover(std::size_t s);
     std::size_t next(std::size_t from) const;
     void clear();
 
