@@ -15,10 +15,15 @@ namespace {
 // would keep later ones in the worker threads' heaps for good. The top of
 // the heap is kept up to a size that covers one drawn frame's temporary
 // blocks, so steady frames do not hand pages back and fault them in again.
-// Set before main, ahead of every thread.
+// Two heaps for all threads instead of one per thread up to eight per core:
+// the GL's rasteriser and compiler threads, the image decoders and the
+// mixer each kept a heap of their own with pages touched in it (about 1.5
+// MB with a window); two keep the decoders from queueing on one lock at
+// start-up. Set before main, ahead of every thread.
 const bool g_limits_set = [] {
   mallopt(M_MMAP_THRESHOLD, 128 * 1024);
   mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
+  mallopt(M_ARENA_MAX, 2);
   return true;
 }();
 
