@@ -1,8 +1,6 @@
 #include "models/geometry.hpp"
 
-#include <algorithm>
 #include <cstdint>
-#include <tuple>
 
 namespace geo {
 
@@ -90,56 +88,72 @@ void TriList::flat_normals() {
 }
 
 namespace {
-// A corner of a smoothed face: its group, its position to four decimals and
-// where it sits. Sorted, the corners that share a group and a position lie
-// side by side, their faces in the order the list holds them.
-struct SharedCorner {
-  int group;
+// Where a smoothed corner lies: its group and its position to four decimals.
+struct Place {
   long long x, y, z;
-  uint32_t tri;
-  int corner;
-  auto rank() const { return std::tie(group, x, y, z, tri, corner); }
-  bool same_place(const SharedCorner& o) const {
-    return group == o.group && x == o.x && y == o.y && z == o.z;
+  int group;
+  bool operator==(const Place&) const = default;
+  uint64_t hash() const {
+    uint64_t h = static_cast<uint64_t>(group) * 0x9E3779B97F4A7C15ull;
+    for (long long v : {x, y, z}) h = (h ^ static_cast<uint64_t>(v)) * 0x100000001B3ull;
+    return h ^ (h >> 29);
   }
 };
 
 void smooth(std::vector<Tri>& tris, bool crease, double crease_deg) {
   std::vector<Vec3> faces(tris.size());
-  std::vector<SharedCorner> corners;
-  corners.reserve(tris.size() * 3);
+  // Each smoothed corner's place, numbered in the order places are met.
+  std::vector<Place> places;
+  std::vector<uint32_t> place_of;  // per smoothed corner, in list order
+  size_t cap = 16;
+  while (cap < 6 * tris.size()) cap <<= 1;
+  std::vector<uint32_t> slots(cap, UINT32_MAX);
   for (size_t i = 0; i < tris.size(); ++i) {
     faces[i] = face_normal(tris[i].c[0].p, tris[i].c[1].p, tris[i].c[2].p);
-    if (tris[i].group < 0) {
-      for (Corner& c : tris[i].c) c.n = faces[i];
-      continue;
-    }
-    for (int k = 0; k < 3; ++k) {
-      const Vec3& p = tris[i].c[k].p;
-      corners.push_back({tris[i].group, std::llround(p.x * 10000.0), std::llround(p.y * 10000.0),
-                         std::llround(p.z * 10000.0), static_cast<uint32_t>(i), k});
+    if (tris[i].group < 0) continue;
+    for (const Corner& c : tris[i].c) {
+      const Place at{std::llround(c.p.x * 10000.0), std::llround(c.p.y * 10000.0),
+                     std::llround(c.p.z * 10000.0), tris[i].group};
+      size_t k = at.hash() & (cap - 1);
+      while (slots[k] != UINT32_MAX && !(places[slots[k]] == at)) k = (k + 1) & (cap - 1);
+      if (slots[k] == UINT32_MAX) {
+        slots[k] = static_cast<uint32_t>(places.size());
+        places.push_back(at);
+      }
+      place_of.push_back(slots[k]);
     }
   }
-  std::sort(corners.begin(), corners.end(),
-            [](const SharedCorner& a, const SharedCorner& b) { return a.rank() < b.rank(); });
+  // The faces with a corner at each place, each once, in list order.
+  std::vector<uint32_t> first(places.size() + 1, 0), faces_at(place_of.size());
+  for (uint32_t p : place_of) ++first[p + 1];
+  for (size_t p = 0; p < places.size(); ++p) first[p + 1] += first[p];
+  std::vector<uint32_t> count(places.size(), 0);
+  size_t corner = 0;
+  for (size_t i = 0; i < tris.size(); ++i) {
+    if (tris[i].group < 0) continue;
+    for (int k = 0; k < 3; ++k) {
+      const uint32_t p = place_of[corner++];
+      uint32_t& n = count[p];
+      if (n == 0 || faces_at[first[p] + n - 1] != i) faces_at[first[p] + n++] = static_cast<uint32_t>(i);
+    }
+  }
   const double limit = std::cos(rad(crease_deg));
-  std::vector<uint32_t> sharing;  // the faces with a corner at one place, each once, in order
-  for (size_t from = 0; from < corners.size();) {
-    size_t to = from + 1;
-    while (to < corners.size() && corners[to].same_place(corners[from])) ++to;
-    sharing.clear();
-    for (size_t k = from; k < to; ++k)
-      if (sharing.empty() || sharing.back() != corners[k].tri) sharing.push_back(corners[k].tri);
-    for (size_t k = from; k < to; ++k) {
-      const uint32_t i = corners[k].tri;
+  corner = 0;
+  for (size_t i = 0; i < tris.size(); ++i) {
+    for (Corner& c : tris[i].c) {
+      if (tris[i].group < 0) {
+        c.n = faces[i];
+        continue;
+      }
+      const uint32_t p = place_of[corner++];
       Vec3 sum;
-      for (uint32_t j : sharing) {
+      for (uint32_t m = first[p]; m < first[p] + count[p]; ++m) {
+        const uint32_t j = faces_at[m];
         if (crease && j != i && !(dot(faces[j], faces[i]) > limit + 1e-12)) continue;
         sum = sum + faces[j];
       }
-      tris[i].c[corners[k].corner].n = normalize(sum);
+      c.n = normalize(sum);
     }
-    from = to;
   }
 }
 }  // namespace
