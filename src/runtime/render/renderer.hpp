@@ -140,7 +140,8 @@ int texture_from_pixels(const uint8_t* rgba, int w, int h);
 int texture_from_alpha(const uint8_t* alpha, int w, int h);
 void texture_free(int tex);
 // Gives the GL now what the texture's first draw would (one loaded before
-// the GL was up, or lost with a context), so that drawing it reads no file.
+// the GL was up, put away, or lost with a context), so that drawing it
+// reads no file; it counts as drawn then (see textures_room_entered).
 void texture_prepare(int tex);
 // Filtered whatever the interpolation switch says (font atlases).
 void texture_set_always_smooth(int tex, bool on);

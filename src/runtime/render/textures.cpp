@@ -145,7 +145,11 @@ void texture_free(int tex) {
 
 void texture_prepare(int tex) {
   Texture* t = live_texture(tex);
-  if (!t || t->id || t->white || t->target >= 0 || !gl_active()) return;
+  if (!t || t->white || t->target >= 0) return;
+  // It counts as drawn, as one loaded does: not put away before the room
+  // being entered draws it.
+  texture_drawn(*t);
+  if (t->id || !gl_active()) return;
   flush_models();
   State& s = S();
   if (s.gl.active_unit != 0) glActiveTexture(GL_TEXTURE0), s.gl.active_unit = 0;
