@@ -44,7 +44,7 @@ struct Warm {
   Into into;
   Tex t0;
   int s0;
-  Tex t1 = Tex::none;  // the game's programs read the shadow map from unit 1
+  Tex t1 = Tex::none;  // the ground and the receivers read the shadow map from unit 1
   int s1 = 0;
 };
 
@@ -52,29 +52,29 @@ constexpr const char* kOwn = "renderer";
 constexpr const char* kOwnFog = "renderer (fog)";
 
 // The states the rooms draw under, as POBBEL_DRAW_TRACE shows them with
-// the cache empty, in the order a player meets them: the profile select's
-// world (its shadow map painted, the ground, the world blended and
-// opaque), then what the menus and levels add. The intro's text comes
-// first in a run, sooner than a child can build it, so the game builds
-// it itself; it is warmed after the world, for a start-up that is slower.
+// the cache empty, in the order a player meets them: the intro's text and
+// the profile select's world (its shadow map painted, the ground, the
+// world blended, the dog receiving shadow, the world opaque), then what
+// the menus and levels add. Each of the first six is the first a child
+// draws.
 const Warm kStates[] = {
     {"shd_shadow_paint", true, opaque, false, false, Into::alpha_target, Tex::rgba, 1},
     {"shd_ground", false, opaque, true, true, Into::window, Tex::rgba, 1, Tex::map, 1},
-    {"shd_normal", false, normal, true, true, Into::window, Tex::rgba, 3, Tex::map, 3},
-    {"shd_normal", false, opaque, true, true, Into::window, Tex::rgba, 3, Tex::map, 3},
+    {"shd_normal", false, normal, true, true, Into::window, Tex::rgba, 3},
+    {"shd_receiving", false, normal, true, true, Into::window, Tex::rgba, 3, Tex::map, 3},
     {kOwn, true, normal, false, false, Into::window, Tex::atlas, 2},
+    {"shd_normal", false, opaque, true, true, Into::window, Tex::rgba, 3},
     {kOwn, true, normal, true, false, Into::window, Tex::atlas, 2},
     {"shd_ground", false, opaque, true, true, Into::window, Tex::rgba, 3, Tex::map, 3},
-    {"shd_normal", false, opaque, true, true, Into::window, Tex::rgba, 2, Tex::map, 2},
+    {"shd_normal", false, opaque, true, true, Into::window, Tex::rgba, 2},
     {"shd_ground", false, normal, true, true, Into::window, Tex::rgba, 1, Tex::map, 1},
     {"shd_ground", false, normal, true, true, Into::window, Tex::rgba, 3, Tex::map, 3},
     {kOwnFog, false, opaque, false, true, Into::window, Tex::rgba, 3},
-    {"shd_normal", false, additive, true, true, Into::window, Tex::rgba, 3, Tex::map, 3},
+    {"shd_normal", false, additive, true, true, Into::window, Tex::rgba, 3},
     {kOwn, true, opaque, false, false, Into::window, Tex::atlas, 2},
     {"shd_shadow_paint", true, normal, false, false, Into::alpha_target, Tex::atlas, 2},
-    {"shd_normal", false, opaque, false, true, Into::window, Tex::rgba, 3, Tex::map, 3},
+    {"shd_normal", false, opaque, false, true, Into::window, Tex::rgba, 3},
     {kOwn, true, normal, false, false, Into::window, Tex::rgba, 3},
-    {"shd_receiving", false, normal, true, true, Into::window, Tex::rgba, 3, Tex::map, 3},
 };
 constexpr int kStateCount = static_cast<int>(sizeof kStates / sizeof kStates[0]);
 
@@ -533,7 +533,7 @@ bool cache_off() {
 
 // Children to warm with: POBBEL_WARM_UP=N, 0 for none.
 int child_count() {
-  int n = 5;
+  int n = 6;
   if (const char* v = std::getenv("POBBEL_WARM_UP")) n = std::atoi(v);
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
   if (cores > 0) n = std::min(n, std::max(1, cores / 2));
@@ -695,6 +695,11 @@ void warm_up_start(const InitOptions& opt) {
       close_range(4, ~0u, 0);
       prctl(PR_SET_PDEATHSIG, SIGTERM);
       if (getppid() != parent) _exit(0);
+      // Behind the game's own start-up for the processor, which they would
+      // otherwise slow as much as they save it.
+      if (nice(10) == -1 && errno != 0) {
+        // Left as it is.
+      }
       child(k, n, opt, 3);
     }
     w.children.push_back(pid);
