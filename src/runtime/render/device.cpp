@@ -49,16 +49,20 @@ void toggle(GLenum cap, bool on, int& cached) {
     glDisable(cap);
 }
 
-void setup_vao(GLuint vao, GLuint vbo) {
-  glBindVertexArray(vao);
-  S().gl.vao = vao;
-  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+void vertex_attribute_pointers() {
   const GLsizei st = sizeof(GpuVertex);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, st, (void*)offsetof(GpuVertex, x));
   glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, st, (void*)offsetof(GpuVertex, r));
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, st, (void*)offsetof(GpuVertex, u));
   glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, st, (void*)offsetof(GpuVertex, nx));
   glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, st, (void*)offsetof(GpuVertex, tint));
+}
+
+void setup_vao(GLuint vao, GLuint vbo) {
+  glBindVertexArray(vao);
+  S().gl.vao = vao;
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  vertex_attribute_pointers();
   glEnableVertexAttribArray(0);
   glEnableVertexAttribArray(4);
 }

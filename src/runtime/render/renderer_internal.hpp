@@ -278,6 +278,8 @@ void bind_program(const Program& p);
 constexpr GLuint kPipelineTag = 0x80000000u;
 void bind_vao(GLuint vao);
 void setup_vao(GLuint vao, GLuint vbo);
+// The five attributes of a GpuVertex, read from the bound array buffer.
+void vertex_attribute_pointers();
 GLenum gl_mode(int kind);
 GpuVertex to_gpu(const Vertex& v, bool legacy);
 void apply_fixed_state(bool cull);
@@ -297,6 +299,10 @@ bool build_program(Program& p, std::string* log, bool try_batched = true);
 // (false where it cannot be).
 std::string batched_vertex_stage(const std::string& plain, int cap);
 bool as_program_stage(std::string& src, const char* dir);
+// A program of one stage (separate program stages), or of both linked;
+// 0 where the GL refuses it (the log says why, where asked for).
+GLuint separate_program(GLenum kind, const std::string& src);
+GLuint link_program(const std::string& vs, const std::string& fs, std::string* log);
 void build_game_program(Program& p);
 // Before a draw or a uniform under a handle sharing its GL program: that
 // program takes this handle's float values.

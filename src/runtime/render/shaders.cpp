@@ -192,15 +192,6 @@ bool as_separate_stage(std::string& src, const char* dir) {
   return true;
 }
 
-GLuint separate_program(GLenum kind, const std::string& src) {
-  const char* c = src.c_str();
-  GLuint id = glCreateShaderProgramv(kind, 1, &c);
-  GLint ok = 0;
-  if (id) glGetProgramiv(id, GL_LINK_STATUS, &ok);
-  if (!ok && id) glDeleteProgram(id);
-  return ok ? id : 0;
-}
-
 // Builds the program's fragment stage on the shared vertex stage; false
 // (nothing built) where that cannot be, the program then built whole.
 bool build_on_shared_vertex_stage(Program& p) {
@@ -254,6 +245,15 @@ bool as_program_stage(std::string& src, const char* dir) {
   return as_separate_stage(src, dir);
 }
 
+GLuint separate_program(GLenum kind, const std::string& src) {
+  const char* c = src.c_str();
+  GLuint id = glCreateShaderProgramv(kind, 1, &c);
+  GLint ok = 0;
+  if (id) glGetProgramiv(id, GL_LINK_STATUS, &ok);
+  if (!ok && id) glDeleteProgram(id);
+  return ok ? id : 0;
+}
+
 Program own_program(bool fog) {
   Program own;
   own.name = fog ? "renderer (fog)" : "renderer";
@@ -279,6 +279,31 @@ GLuint compile(GLenum kind, const char* src, std::string* log) {
   return sh;
 }
 
+GLuint link_program(const std::string& vs, const std::string& fs, std::string* log) {
+  GLuint v = compile(GL_VERTEX_SHADER, vs.c_str(), log);
+  GLuint f = v ? compile(GL_FRAGMENT_SHADER, fs.c_str(), log) : 0;
+  if (!v || !f) {
+    if (v) glDeleteShader(v);
+    return 0;
+  }
+  GLuint id = glCreateProgram();
+  glAttachShader(id, v);
+  glAttachShader(id, f);
+  glLinkProgram(id);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    glGetProgramInfoLog(id, sizeof buf, nullptr, buf);
+    if (log) *log = buf;
+    glDeleteProgram(id);
+    return 0;
+  }
+  return id;
+}
+
 void locate_uniforms(Program& p);
 
 // Compiles and links a program, fetching the locations the renderer feeds.
@@ -289,28 +314,9 @@ bool build_program(Program& p, std::string* log, bool try_batched) {
   p.pipeline = 0;
   if (try_batched && build_on_shared_vertex_stage(p)) return locate_uniforms(p), true;
   p.batched = try_batched && s.can_batch && (p.own || p.vs == kVertexShader);
-  std::string vsrc = p.batched ? batched_vertex_source(p.vs, s.batch_cap) : p.vs;
-  GLuint vs = compile(GL_VERTEX_SHADER, vsrc.c_str(), log);
-  GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, p.fs.c_str(), log) : 0;
-  if (!vs || !fs) {
-    if (vs) glDeleteShader(vs);
-    return false;
-  }
-  GLuint id = glCreateProgram();
-  glAttachShader(id, vs);
-  glAttachShader(id, fs);
-  glLinkProgram(id);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(id, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char buf[2048];
-    glGetProgramInfoLog(id, sizeof buf, nullptr, buf);
-    if (log) *log = buf;
-    glDeleteProgram(id);
-    return false;
-  }
+  const GLuint id =
+      link_program(p.batched ? batched_vertex_source(p.vs, s.batch_cap) : p.vs, p.fs, log);
+  if (!id) return false;
   if (p.batched) {
     bool reads_own = false;
     for (const char* n : {"u_mvp", "u_world", "u_normal", "u_draw_col"})

@@ -189,12 +189,7 @@ class Context {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     GpuVertex v[3] = {};
     glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STATIC_DRAW);
-    const GLsizei st = sizeof(GpuVertex);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, st, (void*)offsetof(GpuVertex, x));
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, st, (void*)offsetof(GpuVertex, r));
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, st, (void*)offsetof(GpuVertex, u));
-    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, st, (void*)offsetof(GpuVertex, nx));
-    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, st, (void*)offsetof(GpuVertex, tint));
+    vertex_attribute_pointers();
     for (GLuint a = 0; a < 5; ++a) glEnableVertexAttribArray(a);
     const uint32_t idx[3] = {0, 1, 2};
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
@@ -297,44 +292,6 @@ class Context {
     glActiveTexture(GL_TEXTURE0);
   }
 
-  static GLuint separate(GLenum kind, const std::string& src) {
-    const char* c = src.c_str();
-    GLuint id = glCreateShaderProgramv(kind, 1, &c);
-    GLint ok = 0;
-    if (id) glGetProgramiv(id, GL_LINK_STATUS, &ok);
-    if (!ok && id) glDeleteProgram(id);
-    return ok ? id : 0;
-  }
-
-  static GLuint whole(const std::string& vs, const std::string& fs) {
-    auto stage = [](GLenum kind, const std::string& src) {
-      GLuint sh = glCreateShader(kind);
-      const char* c = src.c_str();
-      glShaderSource(sh, 1, &c, nullptr);
-      glCompileShader(sh);
-      GLint ok = 0;
-      glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
-      if (!ok) glDeleteShader(sh);
-      return ok ? sh : 0u;
-    };
-    GLuint v = stage(GL_VERTEX_SHADER, vs);
-    GLuint f = v ? stage(GL_FRAGMENT_SHADER, fs) : 0;
-    if (!f) {
-      if (v) glDeleteShader(v);
-      return 0;
-    }
-    GLuint id = glCreateProgram();
-    glAttachShader(id, v);
-    glAttachShader(id, f);
-    glLinkProgram(id);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(id, GL_LINK_STATUS, &ok);
-    if (!ok) glDeleteProgram(id);
-    return ok ? id : 0;
-  }
-
   static bool reads_model_uniforms(GLuint id) {
     for (const char* n : {"u_mvp", "u_world", "u_normal", "u_draw_col"})
       if (glGetUniformLocation(id, n) >= 0) return true;
@@ -346,7 +303,7 @@ class Context {
     if (!build_.can_share_vs || src.own || src.vs != shader_vertex_source()) return false;
     if (!shared_vs_) {
       std::string vsrc = batched_vertex_stage(src.vs, build_.batch_cap);
-      if (as_program_stage(vsrc, "out")) shared_vs_ = separate(GL_VERTEX_SHADER, vsrc);
+      if (as_program_stage(vsrc, "out")) shared_vs_ = separate_program(GL_VERTEX_SHADER, vsrc);
       if (!shared_vs_) return false;
       GLuint block = glGetUniformBlockIndex(shared_vs_, "pobbel_draws");
       if (block == GL_INVALID_INDEX) return false;
@@ -354,7 +311,7 @@ class Context {
     }
     std::string fsrc = src.fs;
     if (!as_program_stage(fsrc, "in")) return false;
-    GLuint fs = separate(GL_FRAGMENT_SHADER, fsrc);
+    GLuint fs = separate_program(GL_FRAGMENT_SHADER, fsrc);
     if (!fs) return false;
     if (reads_model_uniforms(fs)) {
       glDeleteProgram(fs);
@@ -370,7 +327,8 @@ class Context {
   bool build_whole(Built& b, const Source& src, bool try_batched) {
     const bool batched =
         try_batched && build_.can_batch && (src.own || src.vs == shader_vertex_source());
-    GLuint id = whole(batched ? batched_vertex_stage(src.vs, build_.batch_cap) : src.vs, src.fs);
+    const std::string vs = batched ? batched_vertex_stage(src.vs, build_.batch_cap) : src.vs;
+    GLuint id = link_program(vs, src.fs, nullptr);
     if (!id) return false;
     if (batched) {
       GLuint block = glGetUniformBlockIndex(id, "pobbel_draws");
