@@ -196,6 +196,8 @@ TEST_F(Programs, UnlitShapesDrawAsShdNormalDrawsThem) {
   rr::set_projection_ortho(0, 0, kW, kH, 0);
   rr::set_depth_test(false);
   rr::set_blending(true);
+  // Each texel read as it stands, so the picture's middle shows one texel.
+  rr::texture_set_interpolation(false);
   auto shape = [&](bool plain) {
     rr::clear(0x303030, 1);
     rr::shader_set(shd_normal);

@@ -122,6 +122,26 @@ TEST_F(ShadowMap, TheMapIsKeptFromRoomToRoomAndShowsOnlyTheRoomItWasPaintedFor) 
   EXPECT_GT(alpha(p, 100 - 9 + 256, 900 - 9 + 256), 128);
 }
 
+TEST_F(ShadowMap, TheMapIsPaintedAlikeWhateverTheFrameBeforeLeft) {
+  // A room entered first in the run paints before any sheet was laid; one
+  // entered from another room paints after a frame that laid the sheet (its
+  // images read texel by texel) and went back to smooth reading.
+  shaders_create();
+  const rt::TypeInfo* bush = rt::type_by_name("obj_bush");
+  ASSERT_NE(bush, nullptr);
+  rt::instance_create(400, 300, *bush);
+  rt::instance_create(437, 333, *bush);
+  const Picture first = paint();
+  rt::with<obj_shadows>([](obj_shadows& s) {
+    s.draw();
+    s.surface_made = 0;
+  });
+  const Picture after_a_frame = paint();
+  ASSERT_EQ(first.w, after_a_frame.w);
+  EXPECT_GT(alpha(first, 400 + 256 - 12, 300 + 256 - 12), 0);
+  EXPECT_TRUE(first.rgba == after_a_frame.rgba);
+}
+
 TEST_F(ShadowMap, TheSharedImagesAreOneCopyEach) {
   load_texture_table();
   EXPECT_EQ(background_texture("bck_wall"), global.txt_wall);

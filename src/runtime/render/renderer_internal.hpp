@@ -173,7 +173,9 @@ struct State {
   float fog_start = 0, fog_end = 1;
   uint32_t draw_colour = 0xFFFFFF;
   double draw_alpha = 1;
-  bool repeat = false, interpolate = false;
+  // Images read smooth from the first frame on, as after any laying of the
+  // shadow sheet (which reads its own texel by texel and turns it back on).
+  bool repeat = false, interpolate = true;
 
   std::vector<Texture> textures;
   std::set<std::string> reported_missing;
