@@ -58,16 +58,14 @@ constexpr const char* kOwnFog = "renderer (fog)";
 // the menus and levels add. Each of the first six is the first a child
 // draws.
 const Warm kStates[] = {
-    {"shd_shadow_paint", true, opaque, false, false, Into::alpha_target, Tex::rgba, 1},
-    {"shd_ground", false, opaque, true, true, Into::window, Tex::rgba, 1, Tex::map, 1},
+    {"shd_shadow_paint", true, opaque, false, false, Into::alpha_target, Tex::rgba, 3},
+    {"shd_ground", false, opaque, true, true, Into::window, Tex::rgba, 3, Tex::map, 3},
     {"shd_normal", false, normal, true, true, Into::window, Tex::rgba, 3},
     {"shd_receiving", false, normal, true, true, Into::window, Tex::rgba, 3, Tex::map, 3},
     {kOwn, true, normal, false, false, Into::window, Tex::atlas, 2},
     {"shd_normal", false, opaque, true, true, Into::window, Tex::rgba, 3},
     {kOwn, true, normal, true, false, Into::window, Tex::atlas, 2},
-    {"shd_ground", false, opaque, true, true, Into::window, Tex::rgba, 3, Tex::map, 3},
     {"shd_normal", false, opaque, true, true, Into::window, Tex::rgba, 2},
-    {"shd_ground", false, normal, true, true, Into::window, Tex::rgba, 1, Tex::map, 1},
     {"shd_ground", false, normal, true, true, Into::window, Tex::rgba, 3, Tex::map, 3},
     {kOwnFog, false, opaque, false, true, Into::window, Tex::rgba, 3},
     {"shd_normal", false, additive, true, true, Into::window, Tex::rgba, 3},
