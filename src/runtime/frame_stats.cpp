@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace rt {
 namespace {
@@ -110,10 +111,20 @@ void start_trace(const char* what) {
   static const bool on = std::getenv("POBBEL_START_TRACE") != nullptr;
   if (!on) return;
   static Clock::time_point last = g_process_start;
+  // This thread's processor time beside the clock's: a phase that spends
+  // less than its length waits (on workers, the disk or the GL).
+  auto cpu_ms = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+  };
+  static double last_cpu = 0;
   const Clock::time_point now = Clock::now();
-  std::fprintf(stderr, "start-trace %8.2f %+8.2f %s\n", ms_between(g_process_start, now),
-               ms_between(last, now), what);
+  const double cpu = cpu_ms();
+  std::fprintf(stderr, "start-trace %8.2f %+8.2f cpu %+7.2f %s\n", ms_between(g_process_start, now),
+               ms_between(last, now), cpu - last_cpu, what);
   last = now;
+  last_cpu = cpu;
 }
 
 }  // namespace rt
