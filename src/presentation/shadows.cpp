@@ -384,7 +384,10 @@ void main() {
   vec4 c = v_col;
   if (u_textured == 1) c *= texture(u_tex, v_uv);
   if (u_alpha_test == 1 && floor(c.a * 255.0 + 0.5) < u_alpha_ref) discard;
-  o_col = vec4(paint_blended > 0.5 ? 1.0 : c.a, 0.0, 0.0, c.a);
+  // The map keeps red alone; green and blue carry the rest of the colour
+  // so that this stage reads all of it, as the renderer's own does, and the
+  // GL builds one triangle set-up for both.
+  o_col = vec4(paint_blended > 0.5 ? 1.0 : c.a, c.r + c.g, c.b, c.a);
 }
 )";
 
