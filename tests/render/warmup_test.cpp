@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/model.hpp"
 #include "engine/shaders.hpp"
@@ -124,6 +125,80 @@ TEST_F(WarmUp, TheGamesFirstDrawsFindTheirCodeInTheCache) {
   // The cache is warm now: the next start has nothing to warm up.
   ASSERT_TRUE(start(true));
   EXPECT_TRUE(rr::backend::warm_up_children().empty());
+}
+
+// One picture: a shape painted into the shadow map, the world over it, the
+// dog receiving, text on top. With `here`, the game's context draws under
+// every state it can while the map is being painted and again before the
+// world, so whatever it leaves bound shows in what follows.
+std::vector<uint8_t> picture(bool here, int& drawn_here) {
+  uint8_t texels[4 * 4 * 4];
+  for (int i = 0; i < 64; ++i) texels[i] = static_cast<uint8_t>(i * 4);
+  const int tex = rr::texture_from_pixels(texels, 4, 4);
+  // The map's texel 256 lies under the world's origin.
+  const int map = rr::target_create_alpha(512, 512);
+  // A state at a time, so that each place below gets some.
+  auto drain = [&] {
+    if (here && rr::backend::warm_up_here()) ++drawn_here;
+    if (here && rr::backend::warm_up_here()) ++drawn_here;
+  };
+  rr::target_set(map);
+  rr::clear(0, 0);
+  rr::set_projection_ortho(0, 0, 512, 512, 0);
+  rr::set_blending(false);
+  drain();
+  rr::shape_rectangle(200, 200, 250, 312, false, {0xFFFFFF, 1});
+  rr::target_reset();
+  rr::clear(0x203040, 1);
+  rr::set_projection_perspective(0, 0, 400, 0, -1, 0, 0, -1, 0, 40, 1, 1, 520);
+  rr::set_depth_test(true);
+  rr::set_lighting(true);
+  rr::texture_set_repeat(true);
+  rr::texture_set_interpolation(true);
+  const int stage = rr::shader_sampler(shd_shadows, "txtShadow");
+  rr::texture_set_stage(stage, rr::target_texture(map));
+  drain();
+  rr::shader_set(shd_normal);
+  model m = square(-50, -50, 100);
+  d3d_model_draw_2(m, prim_triangle_list, tex);
+  drain();
+  rr::shader_set(shd_shadows);
+  model dog = square(-10, -10, 20);
+  d3d_model_draw_2(dog, prim_triangle_list, tex);
+  rr::shader_reset();
+  rr::texture_set_stage(stage, -1);
+  rr::set_projection_ortho(0, 0, kW, kH, 0);
+  rr::set_depth_test(false);
+  rr::set_blending(true);
+  drain();
+  rr::shape_rectangle(4, 4, 40, 20, false, {0xFFFFFF, 0.5});
+  while (here && rr::backend::warm_up_here()) ++drawn_here;
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  EXPECT_TRUE(rr::read_pixels(rgba, w, h));
+  d3d_model_destroy_2(m);
+  d3d_model_destroy_2(dog);
+  rr::target_free(map);
+  rr::texture_free(tex);
+  return rgba;
+}
+
+TEST_F(WarmUp, DrawingUnderTheStatesInTheGamesContextShowsNothing) {
+  shaders_warm_up();
+  shadow_paint_warm_up();
+  ASSERT_TRUE(start(true));
+  // Nothing is drawn under a state before its child has it in the cache.
+  rr::backend::warm_up_wait();
+  shaders_create();
+  int drawn = 0;
+  const std::vector<uint8_t> with = picture(true, drawn);
+  EXPECT_GT(drawn, 4);
+  // Every state is drawn once: none are left for the next picture.
+  int again = 0;
+  const std::vector<uint8_t> without = picture(true, again);
+  EXPECT_EQ(again, 0);
+  ASSERT_EQ(with.size(), without.size());
+  EXPECT_TRUE(with == without) << "a draw under a state showed or left the renderer's state changed";
 }
 
 TEST_F(WarmUp, StartsOnlyWhereTheCacheKeepsWhatItBuilds) {

@@ -546,12 +546,15 @@ void clear_depth() {
 void present() {
   flush_models();
   State& s = S();
+  warm_up_while_drawing();
   if (s.window) SDL_GL_SwapWindow(s.window);
 }
 
 void finish() {
   flush_models();
-  if (gl_active()) glFinish();
+  if (!gl_active()) return;
+  warm_up_while_drawing();
+  glFinish();
 }
 
 void set_viewport(int x, int y, int w, int h) {

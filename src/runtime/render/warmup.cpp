@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -102,6 +103,12 @@ struct Shared {
   Status status[kStateCount] = {};
   int building = 0;
   int spread = 1;  // child k draws states k, k + spread, k + 2 spread...
+  // Drawing under the states in the game's own context (warm_up_here):
+  // whether to, whether the cache held every state at start, and which
+  // states are drawn there already.
+  bool here = false;
+  bool all_cached = false;
+  bool drawn_here[kStateCount] = {};
   // A run that ends without shutting the renderer down (the simulator's)
   // stops the children too.
   ~Shared() { stop_children(); }
@@ -141,7 +148,15 @@ double ms_since(std::chrono::steady_clock::time_point t) {
 // The GL objects of a child's context.
 class Context {
  public:
-  explicit Context(const BuildChoice& b) : build_(b) {}
+  // In the game's own context (`in_game`) the renderer's draw records are
+  // read instead of a buffer of its own.
+  explicit Context(const BuildChoice& b, bool in_game = false) : build_(b), in_game_(in_game) {}
+
+  // What a draw binds: a whole program, or a fragment stage in a pipeline.
+  struct Bound {
+    GLuint program = 0;
+    GLuint pipeline = 0;
+  };
 
   void make_objects() {
     glGenSamplers(4, samplers_);
@@ -195,7 +210,9 @@ class Context {
     glVertexAttrib4f(1, 1, 1, 1, 1);
     glVertexAttrib2f(2, 0.5f, 0.5f);
     glVertexAttrib3f(3, 0, 0, 1);
+    glBindVertexArray(0);
     // The draw records a batched vertex stage reads.
+    if (in_game_) return;
     glGenBuffers(1, &records_);
     glBindBuffer(GL_UNIFORM_BUFFER, records_);
     const GLsizeiptr window = static_cast<GLsizeiptr>(build_.batch_cap) * kRecordBytes;
@@ -216,7 +233,7 @@ class Context {
     glDeleteFramebuffers(1, &alpha_fbo_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
-    glDeleteBuffers(1, &records_);
+    if (records_) glDeleteBuffers(1, &records_);
     glDeleteVertexArrays(1, &vao_);
   }
 
@@ -226,12 +243,23 @@ class Context {
     const Built* b = program(src);
     if (!b) return false;
     if (trace_on()) std::fprintf(stderr, "warm-up %7.2f ms program %s\n", ms_since(t), src.name.c_str());
-    if (b->pipeline) {
+    draw(w, Bound{b->pipeline ? 0 : b->fs, b->pipeline});
+    return true;
+  }
+
+  // Draws once under the state with a program built already.
+  void draw(const Warm& w, Bound b) {
+    if (b.pipeline) {
       glUseProgram(0);
-      glBindProgramPipeline(b->pipeline);
+      glBindProgramPipeline(b.pipeline);
     } else {
       glBindProgramPipeline(0);
-      glUseProgram(b->fs);
+      glUseProgram(b.program);
+    }
+    if (in_game_) {
+      const State& s = S();
+      glBindBufferRange(GL_UNIFORM_BUFFER, 0, s.records, 0,
+                        static_cast<GLsizeiptr>(s.batch_cap) * kRecordBytes);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, w.into == Into::window ? 0 : alpha_fbo_);
     glViewport(0, 0, 1, 1);
@@ -265,10 +293,10 @@ class Context {
       const GLint base = 0;
       glMultiDrawElementsBaseVertex(GL_TRIANGLES, &count, GL_UNSIGNED_INT, &offset, 1, &base);
     }
+    glBindVertexArray(0);
     // The GL builds its code inside the draw; the empty triangle is gone
     // by the next, so nothing waits on the rasteriser.
     glFlush();
-    return true;
   }
 
  private:
@@ -361,6 +389,7 @@ class Context {
   }
 
   BuildChoice build_;
+  bool in_game_ = false;
   std::vector<Built> built_;
   GLuint shared_vs_ = 0;
   GLuint samplers_[4] = {};
@@ -583,7 +612,90 @@ bool drawing_under(const Warm& w, const Program& p) {
   return w.t1 == Tex::none || (bound_texture(1) == w.t1 && bound_sampler(1) == w.s1);
 }
 
+// The game's program a state names, once built (a handle sharing another's
+// program is not one of its own).
+const Program* game_program(const char* name) {
+  State& s = S();
+  if (s.own_fog.ok && s.own_fog.name == name) return &s.own_fog;
+  for (const Program& p : s.programs)
+    if (p.ok && p.base < 0 && p.name == name) return &p;
+  return nullptr;
+}
+
+// Whether the cache holds the code for state i: every state's when the
+// note was there at start, else once its child has drawn it.
+bool cached(Shared& w, int i) {
+  if (w.all_cached) return true;
+  hear(w);
+  return w.status[i] == Status::done;
+}
+
+// The game's own context's objects for drawing under the states.
+std::unique_ptr<Context>& here_context() {
+  static std::unique_ptr<Context> c;
+  return c;
+}
+
+// The next state to draw here, -1 for none (for now). A program's first
+// state comes before the others: it builds the triangle set-up, the dear
+// part, which the program's other states share.
+int next_here(Shared& w) {
+  int later = -1;
+  bool left = false;
+  for (int i = 0; i < kStateCount; ++i) {
+    if (w.drawn_here[i]) continue;
+    left = true;
+    const Program* p = game_program(kStates[i].program);
+    // Not cached yet, it would be built here in full: left for later.
+    if (!p || !cached(w, i)) continue;
+    bool first = true;
+    for (int k = 0; first && k < kStateCount; ++k)
+      first = !(w.drawn_here[k] && std::strcmp(kStates[k].program, kStates[i].program) == 0);
+    if (first) return i;
+    if (later < 0) later = i;
+  }
+  // All drawn: nothing more to look for.
+  if (!left) w.here = false;
+  return later;
+}
+
 }  // namespace
+
+bool warm_up_here() {
+  Shared& w = W();
+  if (!w.here || !gl_active()) return false;
+  {
+    const int i = next_here(w);
+    if (i < 0) return false;
+    const Program* p = game_program(kStates[i].program);
+    w.drawn_here[i] = true;
+    const auto t = std::chrono::steady_clock::now();
+    flush_models();
+    State& s = S();
+    std::unique_ptr<Context>& c = here_context();
+    if (!c) {
+      c = std::make_unique<Context>(build_choice(s.batch_allowed, s.share_allowed), true);
+      c->make_objects();
+    }
+    c->draw(kStates[i], Context::Bound{p->pipeline ? 0 : p->id, p->pipeline});
+    // What the renderer took as bound is bound again by its next draw.
+    bind_current_framebuffer();
+    reset_gl_cache();
+    if (trace_on())
+      std::fprintf(stderr, "warm-up here %7.2f ms state %d %s\n", ms_since(t), i, kStates[i].program);
+    return true;
+  }
+}
+
+void warm_up_while_drawing() {
+  Shared& w = W();
+  if (!w.here || next_here(w) < 0) return;
+  GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+  while (glClientWaitSync(drawn, 0, 0) == GL_TIMEOUT_EXPIRED && warm_up_here()) {
+  }
+  glDeleteSync(drawn);
+}
 
 void warm_up_before_draw() {
   Shared& w = W();
@@ -624,13 +736,19 @@ void warm_up_start(const InitOptions& opt) {
   if (!opt.warm_up || !w.children.empty() || cache_off()) return;
   const int n = child_count();
   if (n <= 0) return;
+  w.here = false;
+  w.all_cached = false;
+  std::fill(std::begin(w.drawn_here), std::end(w.drawn_here), false);
   w.all = w.sources;
   for (bool fog : {false, true}) {
     const Program own = own_program(fog);
     w.all.push_back(Source{own.name, own.vs, own.fs, true});
   }
   w.stamp = Stamp{stamp_path(), stamp_text(w.all, opt)};
-  if (stamp_there(w.stamp.path, w.stamp.text)) return;
+  if (stamp_there(w.stamp.path, w.stamp.text)) {
+    w.here = w.all_cached = true;
+    return;
+  }
   // Processes, not threads: two threads of one process building code at
   // once crash this GL's code generator. Forked before this process loads
   // the GL, so that each child loads its own.
@@ -666,11 +784,17 @@ void warm_up_start(const InitOptions& opt) {
   fcntl(w.from_children, F_SETFL, O_NONBLOCK);
   std::fill(std::begin(w.status), std::end(w.status), Status::unknown);
   w.building = 0;
+  w.here = !w.children.empty();
   if (w.children.empty()) w.stop_listening();
 }
 
 void warm_up_stop() {
   W().stop_children();
+  W().here = false;
+  if (std::unique_ptr<Context>& c = here_context()) {
+    if (gl_active()) c->release();
+    c.reset();
+  }
 }
 
 void warm_up_wait() {

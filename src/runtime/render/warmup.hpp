@@ -33,6 +33,17 @@ void warm_up_start(const InitOptions& opt);
 // state right now, waits for it (a while at most) instead of building it
 // twice.
 void warm_up_before_draw();
+// In the game's own context, draws once under the next state whose code
+// the cache holds and that the game's program for it is built for: the GL
+// still builds some code for each state in each context (its triangle
+// set-up, which it keeps in no cache), 5 to 10 ms a state, so the game
+// does it where it would otherwise wait. Nothing is drawn that shows, and
+// the renderer's state stays as it was. False when no state is left to draw
+// (for now: one a child is still building comes later).
+bool warm_up_here();
+// At a frame's end, while the GL's threads still draw it and this one would
+// only wait: warm_up_here, state after state, until the frame is drawn.
+void warm_up_while_drawing();
 // Stops the children that are still drawing (the cache keeps only whole
 // entries) and waits for them to end.
 void warm_up_stop();
