@@ -8,7 +8,11 @@
 // same sources and draw one empty triangle under each state the rooms draw
 // with, in the order a player meets them, so the cache holds that code
 // before the game's own first draw asks for it. The game's context then
-// reads it from the cache instead of building it.
+// reads it from the cache instead of building it. What the cache does not
+// keep, the code that sets up a program's triangles (5 to 10 ms, shared by
+// the programs that read the same inputs), each context builds for itself:
+// the game's draws once under each state while it would wait for the GL to
+// finish a frame (warm_up_while_drawing).
 #include <string>
 #include <vector>
 
