@@ -177,8 +177,11 @@ void obj_pine_tree::draw() {
   if (dark == 1) d3d_set_lighting_2(0);
   r::texture_set_repeat(false);
   r::transform_set(sway_matrix());
-  d3d_model_draw_2(dark == 1 ? global.mod_simple_pine_tree_dark : global.mod_simple_pine_tree,
-                   prim_triangle_list, global.txt_pine_tree);
+  const model m = dark == 1 ? global.mod_simple_pine_tree_dark : global.mod_simple_pine_tree;
+  // Its cards stack under the eye: sent highest first, the lower ones'
+  // hidden fragments are never shaded.
+  r::mesh_draw_top_first(m);
+  d3d_model_draw_2(m, prim_triangle_list, global.txt_pine_tree);
   r::transform_identity();
   r::texture_set_repeat(true);
   if (dark == 1) d3d_set_lighting_2(1);

@@ -42,6 +42,7 @@ struct Mesh {
   bool writing = false;
   bool frozen = false;          // buffers: written once, never again
   VertexFormat format;          // buffers only
+  bool top_first = false;       // buffers: see mesh_draw_top_first
   std::vector<Primitive> prims; // a buffer holds exactly one
   void* backend = nullptr;      // owned by the render backend (GL buffer, ...)
 };
@@ -68,6 +69,13 @@ void mesh_for_each(void (*fn)(Mesh&));
 // current draw colour and alpha. Drawing a missing mesh does nothing.
 // Implemented by the render backend.
 void mesh_draw(int id, int kind, int texture);
+// A buffer drawn only as an unblended triangle list: the GL gets its
+// triangles highest first. Seen from above, the higher of two overlapping
+// ones is in front, so the GL's depth test drops the lower one's fragments
+// before shading them instead of shading both (a stack of alpha-tested
+// cards, as a pine's). Pictures stay as drawn in the written order but where
+// two triangles meet at the very same depth.
+void mesh_draw_top_first(int id);
 
 // Called by the store when a mesh is destroyed or frozen, so the backend can
 // free or upload its copy. Implemented by the render backend.

@@ -167,6 +167,20 @@ void dedupe_scratch() {
   }
 }
 
+// The written triangles, highest first (by the sum of their corners'
+// heights); those of one height keep their written order.
+void order_top_first(std::vector<GpuVertex>& v) {
+  const size_t n = v.size() / 3;
+  std::vector<std::pair<float, uint32_t>> keys(n);
+  for (size_t t = 0; t < n; ++t)
+    keys[t] = {v[3 * t].z + v[3 * t + 1].z + v[3 * t + 2].z, static_cast<uint32_t>(t)};
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<GpuVertex> written(v.begin(), v.begin() + static_cast<long>(3 * n));
+  for (size_t t = 0; t < n; ++t)
+    for (size_t k = 0; k < 3; ++k) v[3 * t + k] = written[3 * keys[t].second + k];
+}
+
 void upload(Mesh& m) {
   State& s = S();
   auto* gm = static_cast<GlMesh*>(m.backend);
@@ -190,6 +204,7 @@ void upload(Mesh& m) {
     }
     gm->ranges.push_back({gl_mode(p.kind), first, static_cast<GLsizei>(p.vertices.size())});
   }
+  if (m.top_first && !m.legacy) order_top_first(s.scratch);
   dedupe_scratch();
   gm->vcount = static_cast<uint32_t>(s.unique.size());
   gm->icount = static_cast<uint32_t>(s.indices.size());
@@ -260,7 +275,11 @@ void flush_models() {
   int n = b.count;
   b.count = 0;
   Program& p = *b.program;
+  // The other stages' textures are bound under the batch's wrap and filter.
+  const bool repeat = s.repeat, interpolate = s.interpolate;
+  s.repeat = b.repeat, s.interpolate = b.interpolate;
   send_shared_uniforms(p, s.lighting, true);
+  s.repeat = repeat, s.interpolate = interpolate;
   bind_gl_texture(0, b.tex, b.sampler);
   apply_fixed_state(true);
   send_records(b.records, n);
@@ -350,10 +369,13 @@ void mesh_draw(int id, int kind, int texture) {
   for (size_t i = 0; i < nranges; ++i) {
     const GlMesh::Range& r = ranges[i];
     if (b.count > 0 && (b.count >= s.batch_cap || b.program != program || b.vao != a.vao ||
-                        b.mode != r.mode || b.tex != tex || b.sampler != sampler))
+                        b.mode != r.mode || b.tex != tex || b.sampler != sampler ||
+                        b.repeat != s.repeat || b.interpolate != s.interpolate))
       flush_models();
-    if (b.count == 0)
+    if (b.count == 0) {
       b.program = program, b.vao = a.vao, b.mode = r.mode, b.tex = tex, b.sampler = sampler;
+      b.repeat = s.repeat, b.interpolate = s.interpolate;
+    }
     float* out = b.records + static_cast<size_t>(b.count) * kRecordFloats;
     if (record)
       std::memmove(out, record, kRecordBytes);
@@ -365,6 +387,15 @@ void mesh_draw(int id, int kind, int texture) {
     b.bases[b.count] = static_cast<GLint>(gm->vfirst);
     ++b.count;
   }
+}
+
+void mesh_draw_top_first(int id) {
+  const Mesh* cm = mesh_get(id);
+  if (!cm || cm->legacy || cm->top_first) return;
+  Mesh& m = const_cast<Mesh&>(*cm);
+  m.top_first = true;
+  // Laid out again if already in the GL, else when it goes there.
+  if (m.backend && gl_active()) upload(m);
 }
 
 void mesh_backend_release(Mesh& m) {

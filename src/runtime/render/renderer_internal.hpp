@@ -105,6 +105,9 @@ struct Batch {
   GLuint vao = 0;
   GLenum mode = GL_TRIANGLES;
   GLuint tex = 0, sampler = 0;
+  // The wrap and filter the queued draws were asked under: the textures of
+  // the other stages take them when the batch goes out.
+  bool repeat = false, interpolate = false;
   GLsizei counts[kMaxBatch];
   const void* offsets[kMaxBatch];
   GLint bases[kMaxBatch];

@@ -174,11 +174,14 @@ uint32_t draw_colour() {
 double draw_alpha() {
   return S().draw_alpha;
 }
+// Queued model draws hold the wrap and filter they were asked under (see
+// mesh_draw), so a change sends nothing out by itself: a model drawn
+// between a switch and its switch back still joins the batch before it.
 void texture_set_repeat(bool on) {
-  change(S().repeat, on);
+  S().repeat = on;
 }
 void texture_set_interpolation(bool on) {
-  change(S().interpolate, on);
+  S().interpolate = on;
 }
 
 }  // namespace rt::render
