@@ -82,31 +82,41 @@ vec3 fogged(vec3 c, float fraction) {
 }
 
 #ifdef SNOW_PAIR
-// One flake plane where the eye's ray through this point crosses it: its
-// unlit, textured colour, fogged there, and whether the alpha test keeps it.
-bool flake(vec3 centre, float fog, out vec4 col) {
+// One flake plane where the eye's ray through this point crosses it: the
+// place, its unlit, textured colour there, and whether the alpha test
+// keeps it.
+bool flake(vec3 centre, out vec2 at, out vec4 c) {
   float t = (u_eye.z - centre.z) / (u_eye.z - v_wpos.z);
-  vec2 at = u_eye.xy + (v_wpos.xy - u_eye.xy) * t;
+  at = u_eye.xy + (v_wpos.xy - u_eye.xy) * t;
   vec2 m = at - centre.xy;
-  vec4 c = v_col;
+  c = v_col;
   if (u_textured == 1) c *= texture(u_tex, (m + vec2(SNOW_HALF)) * (SNOW_REPEAT / (2.0 * SNOW_HALF)));
-  col = vec4(fogged_at(c.rgb, fog, at), c.a);
   return all(lessThanEqual(abs(m), vec2(SNOW_HALF))) &&
          !(u_alpha_test == 1 && floor(c.a * 255.0 + 0.5) < u_alpha_ref);
 }
 
 // Both planes in one pass over the screen: the second drawn over the first.
+// Most of the screen shows no flake: those points are dropped before any
+// haze is worked out, and the haze only for the plane that shows.
 void main() {
+  vec2 at_a, at_b;
+  vec4 a, b;
+  bool has_a = flake(vec3(snow_ax, snow_ay, snow_az), at_a, a);
+  bool has_b = flake(vec3(snow_bx, snow_by, snow_bz), at_b, b);
+  if (!has_a && !has_b) discard;
   float code = floor(input_values + 0.001);
   float fog = input_values - code;
-  vec4 a, b;
-  bool has_a = flake(vec3(snow_ax, snow_ay, snow_az), fog, a);
-  bool has_b = flake(vec3(snow_bx, snow_by, snow_bz), fog, b);
-  if (!has_a && !has_b) discard;
-  o_col = has_b ? b : a;
+  vec4 c = has_b ? b : a;
+  o_col = vec4(fogged_at(c.rgb, fog, has_b ? at_b : at_a), c.a);
 }
 #else
 void main() {
+  // Every mode keeps the vertex alpha, so the alpha test goes first: points
+  // it drops (the clear parts of leaves and cards) are never shaded.
+  vec4 texel = vec4(1.0);
+  if (u_textured == 1) texel = texture(u_tex, v_uv);
+  float alpha = v_col.a * texel.a;
+  if (u_alpha_test == 1 && floor(alpha * 255.0 + 0.5) < u_alpha_ref) discard;
   bool receiver = shadow_receiver > 0.5;
   int mode = 0;
   float fog = shadow_fog;
@@ -134,8 +144,7 @@ void main() {
   } else {
     c = v_lit_col;
   }
-  if (u_textured == 1) c *= texture(u_tex, v_uv);
-  if (u_alpha_test == 1 && floor(c.a * 255.0 + 0.5) < u_alpha_ref) discard;
+  c = vec4(c.rgb * texel.rgb, alpha);
   if (receiver) {
     // The map reaches from (-256, -256) as far as its casters do.
     vec2 texels = vec2(textureSize(txtShadow, 0));
