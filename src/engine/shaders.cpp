@@ -247,6 +247,7 @@ void shaders_warm_up() {
   rr::shader_warm_up("shd_normal", "", world_fragment());
   rr::shader_warm_up("shd_receiving", "", receiving_fragment());
   rr::shader_warm_up("shd_ground", "", ground_fragment());
+  rr::shader_warm_up("shd_snow_pair", "", snow_pair_fragment());
 }
 
 void shader_snow_pair_create() {

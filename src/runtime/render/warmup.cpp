@@ -56,8 +56,8 @@ constexpr const char* kOwnFog = "renderer (fog)";
 // the cache empty, in the order a player meets them: the intro's text and
 // the profile select's world (its shadow map painted, the ground, the
 // world blended, the dog receiving shadow, the world opaque), then what
-// the menus and levels add. Each of the first six is the first a child
-// draws.
+// the menus and levels add (the snow's planes early: a snow level's first
+// frame draws them). Each of the first six is the first a child draws.
 const Warm kStates[] = {
     {"shd_shadow_paint", true, opaque, false, false, Into::alpha_target, Tex::rgba, 3},
     {"shd_ground", false, opaque, true, true, Into::window, Tex::rgba, 3, Tex::map, 3},
@@ -66,6 +66,7 @@ const Warm kStates[] = {
     {kOwn, true, normal, false, false, Into::window, Tex::atlas, 2},
     {"shd_normal", false, opaque, true, true, Into::window, Tex::rgba, 3},
     {kOwn, true, normal, true, false, Into::window, Tex::atlas, 2},
+    {"shd_snow_pair", false, opaque, false, true, Into::window, Tex::rgba, 3},
     {"shd_normal", false, opaque, true, true, Into::window, Tex::rgba, 2},
     {"shd_ground", false, normal, true, true, Into::window, Tex::rgba, 3, Tex::map, 3},
     {kOwnFog, false, opaque, false, true, Into::window, Tex::rgba, 3},
