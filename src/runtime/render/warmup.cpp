@@ -624,11 +624,13 @@ const Program* game_program(const char* name) {
 }
 
 // Whether the cache holds the code for state i: every state's when the
-// note was there at start, else once its child has drawn it.
+// note was there at start, else once the children have all ended (a child
+// writes its entries a while after it has drawn; only its end waits for
+// them, and a state drawn here before would be built here in full).
 bool cached(Shared& w, int i) {
   if (w.all_cached) return true;
   hear(w);
-  return w.status[i] == Status::done;
+  return w.from_children < 0 && w.status[i] == Status::done;
 }
 
 // The game's own context's objects for drawing under the states.
