@@ -2,9 +2,15 @@
 
 #include <malloc.h>
 
+#include <string>
+#include <vector>
+
 #include "runtime/audio/audio.hpp"
 #include "runtime/render/image_preload.hpp"
 #include "runtime/render/renderer.hpp"
+#include "runtime/data_dir.hpp"
+#include "runtime/room.hpp"
+#include "runtime/room_images.hpp"
 
 namespace rt {
 namespace {
@@ -29,14 +35,43 @@ const bool g_limits_set = [] {
 
 }  // namespace
 
+namespace {
+// The room whose images are being decoded ahead, -1 for none.
+int g_ahead_room = -1;
+
+void decode_ahead(int room) {
+  g_ahead_room = room;
+  std::vector<std::string> files;
+  if (room >= 0 && room < static_cast<int>(rooms().size()))
+    if (const RoomImages* r = room_first_images(rooms()[room].name))
+      for (const std::string& f : r->files)
+        files.push_back(data_path("assets/textures/" + f + ".png"));
+  render::textures_room_ahead(room, files);
+}
+}  // namespace
+
 void heap_settle() {
   // Start-up has loaded what it loads by the time the first room is in.
   render::preload_images_stop();
   malloc_trim(0);
 }
 
+void heap_room_requested(int room) {
+  if (room == g_ahead_room) return;
+  // What the room on screen had decoded ahead and did not take goes first.
+  render::preload_images_stop();
+  decode_ahead(room);
+}
+
 void heap_room_entered(int room) {
-  heap_settle();
+  // A room entered without being asked for (start-up, a game restart)
+  // starts its decoding here.
+  if (room != g_ahead_room) {
+    render::preload_images_stop();
+    decode_ahead(room);
+  }
+  g_ahead_room = -1;
+  malloc_trim(0);
   render::textures_room_entered(room);
   audio::room_entered();
 }

@@ -10,8 +10,12 @@ namespace rt {
 // enough for a room change; never call it per step.
 void heap_settle();
 
-// A room is entered: settles the heap and decodes ahead the textures the
-// room is known to draw that are not in the GL.
+// A change to `room` is asked for: drops what was decoded ahead for the
+// room on screen and decodes ahead the textures `room` is known to draw
+// that are not in the GL (those of its last visit, or the room table's).
+void heap_room_requested(int room);
+// A room is entered: settles the heap (and decodes ahead as above if the
+// room was not asked for).
 void heap_room_entered(int room);
 // The room's first frames are drawn: puts away the textures and sounds no
 // room in reach draws or plays, then settles the heap.

@@ -236,6 +236,7 @@ void room_goto(int index) {
   if (s.request == Request::end || s.request == Request::game_restart) return;
   s.request = Request::go;
   s.pending_room = index;
+  if (loop_hooks().room_requested) loop_hooks().room_requested(index);
 }
 
 void room_restart() {
@@ -243,6 +244,7 @@ void room_restart() {
   if (s.request == Request::end || s.request == Request::game_restart) return;
   s.request = Request::restart;
   s.pending_room = s.room;
+  if (loop_hooks().room_requested) loop_hooks().room_requested(s.room);
 }
 
 void game_end() {

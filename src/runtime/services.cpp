@@ -87,6 +87,7 @@ void install_services() {
   h.begin_frame = [] { render::frame_begin(); };
   h.begin_overlay = [] { render::overlay_begin(); };
   h.room_entered = [](int room) { heap_room_entered(room); };
+  h.room_requested = [](int room) { heap_room_requested(room); };
   h.before_step = [] {
     // Once more after a room's first frames: the GL's shader builds free
     // much of what they took.

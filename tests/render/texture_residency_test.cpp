@@ -1,7 +1,8 @@
 // Textures read from files are held by the GL only while the room on
 // screen or the one before it draws them; one put away comes back from its
-// file, drawing the same picture, and a room drawn before has its textures
-// decoded ahead when it is entered again.
+// file, drawing the same picture, and a room about to be entered has its
+// textures decoded ahead: those it drew before, or on a first visit the
+// files it names.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -133,14 +134,43 @@ TEST(TextureResidency, ARoomEnteredAgainHasWhatItDrewDecodedAhead) {
   rr::textures_put_away_unreached();
   ASSERT_FALSE(rr::texture_resident(a));
 
-  // Room 50 drew a: entering it again decodes a ahead, and not b, which is
-  // in the GL still.
+  // Room 50 drew a: going to it again decodes a ahead, and not b, which is
+  // in the GL still. What the room names for a first visit does not count.
   rr::preload_images_stop();
-  rr::textures_room_entered(50);
+  rr::textures_room_ahead(50, {pb});
   rr::DecodedImage got;
   EXPECT_TRUE(rr::take_preloaded_image(pa, got));
   EXPECT_EQ(got.w, kSize);
   EXPECT_FALSE(rr::take_preloaded_image(pb, got));
+  rr::preload_images_stop();
+  for (int t : {a, b}) rr::texture_free(t);
+}
+
+TEST(TextureResidency, ARoomNeverShownHasTheFilesItNamesDecodedAhead) {
+  ASSERT_TRUE(ensure_test_gl(64, 64));
+  Folder f;
+  const std::string pa = f.png("first_a", 5), pb = f.png("first_b", 6);
+  const std::string pc = f.png("first_c", 7);
+  const int a = rr::texture_load(pa);
+  const int b = rr::texture_load(pb);
+  for (int room : {60, 61, 62}) {
+    rr::textures_room_entered(room);
+    draw(b);
+  }
+  rr::textures_put_away_unreached();
+  ASSERT_FALSE(rr::texture_resident(a));
+  ASSERT_TRUE(rr::texture_resident(b));
+
+  // a is put away, b in the GL, c not loaded yet (the room loads it as it
+  // is set up): a and c are decoded, b is not. The same file however its
+  // path is put together.
+  rr::preload_images_stop();
+  const std::string pa_other = (f.dir / "." / "first_a.png").string();
+  rr::textures_room_ahead(63, {pa_other, pb, pc});
+  rr::DecodedImage got;
+  EXPECT_TRUE(rr::take_preloaded_image(pa, got));
+  EXPECT_FALSE(rr::take_preloaded_image(pb, got));
+  EXPECT_TRUE(rr::take_preloaded_image(pc, got));
   rr::preload_images_stop();
   for (int t : {a, b}) rr::texture_free(t);
 }

@@ -155,11 +155,14 @@ int texture_height(int tex);
 // counts as drawn when it is loaded). One put away is read from its file
 // again when next drawn.
 //
-// A room is entered: the one left is the one before it now. Its textures
-// that the new room drew on an earlier visit are decoded ahead, as are all
-// put away ones the first time a room is shown (which it draws is not
-// known yet).
+// A change to `room` is coming: decodes ahead, on worker threads, the
+// textures it drew on its last visit that the GL does not hold, or on a
+// first visit those of the files `first_visit` names (paths as loaded).
+void textures_room_ahead(int room, const std::vector<std::string>& first_visit);
+// A room is entered: the one left is the one before it now.
 void textures_room_entered(int room);
+// The files of the textures the room on screen has drawn (or loaded) so far.
+std::vector<std::string> textures_drawn_files();
 // Puts away the textures neither the room on screen nor the one before it
 // has drawn. Called once a room's first frames are drawn.
 void textures_put_away_unreached();

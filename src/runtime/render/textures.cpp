@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/render/image_preload.hpp"
 #include "runtime/render/renderer_internal.hpp"
 
 namespace rt::render::backend {
+
+namespace fs = std::filesystem;
 
 namespace {
 // Room visits count from 1; textures drawn in visit g_visit are on screen.
@@ -182,33 +186,67 @@ bool texture_resident(int tex) {
   return t && t->id != 0;
 }
 
-void textures_room_entered(int room) {
+namespace {
+// Notes what the room on screen drew so far, for its next visit.
+void note_room_textures() {
   State& s = S();
-  if (g_room >= 0) {
-    // What the room left drew, for its next visit.
-    if (g_room_textures.size() <= static_cast<size_t>(g_room)) g_room_textures.resize(g_room + 1);
-    std::vector<int>& seen = g_room_textures[g_room];
-    for (int i = 0; i < static_cast<int>(s.textures.size()); ++i)
-      if (s.textures[i].drawn == g_visit && from_file(s.textures[i]) &&
-          std::find(seen.begin(), seen.end(), i) == seen.end())
-        seen.push_back(i);
+  if (g_room < 0) return;
+  if (g_room_textures.size() <= static_cast<size_t>(g_room)) g_room_textures.resize(g_room + 1);
+  std::vector<int>& seen = g_room_textures[g_room];
+  for (int i = 0; i < static_cast<int>(s.textures.size()); ++i)
+    if (s.textures[i].drawn == g_visit && from_file(s.textures[i]) &&
+        std::find(seen.begin(), seen.end(), i) == seen.end())
+      seen.push_back(i);
+}
+}  // namespace
+
+void textures_room_ahead(int room, const std::vector<std::string>& first_visit) {
+  State& s = S();
+  if (!gl_active() || room < 0) return;
+  note_room_textures();
+  std::vector<std::string> ahead;
+  if (static_cast<size_t>(room) < g_room_textures.size() && !g_room_textures[room].empty()) {
+    for (int i : g_room_textures[room])
+      if (i < static_cast<int>(s.textures.size()) && from_file(s.textures[i]) &&
+          !s.textures[i].id)
+        ahead.push_back(s.textures[i].path);
+  } else {
+    // A file no texture has yet is decoded too: the room loads it as it is set up.
+    std::unordered_map<std::string, const Texture*> by_path;
+    for (const Texture& t : s.textures)
+      if (from_file(t)) by_path[fs::path(t.path).lexically_normal().string()] = &t;
+    for (const std::string& f : first_visit) {
+      auto it = by_path.find(fs::path(f).lexically_normal().string());
+      if (it == by_path.end() || !it->second->id) ahead.push_back(f);
+    }
   }
+  // The largest first, so that no long decode starts last.
+  std::vector<std::pair<std::uintmax_t, std::string>> sized;
+  for (std::string& f : ahead) {
+    std::error_code ec;
+    const std::uintmax_t n = fs::file_size(f, ec);
+    sized.emplace_back(ec ? 0 : n, std::move(f));
+  }
+  std::stable_sort(sized.begin(), sized.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  ahead.clear();
+  for (auto& f : sized) ahead.push_back(std::move(f.second));
+  preload_image_files(ahead);
+}
+
+void textures_room_entered(int room) {
+  note_room_textures();
   ++g_visit;
   g_room = room;
-  if (!gl_active() || room < 0) return;
-  std::vector<std::string> ahead;
-  const bool known = static_cast<size_t>(room) < g_room_textures.size() &&
-                     !g_room_textures[room].empty();
-  auto want = [&](const Texture& t) {
-    if (from_file(t) && !t.id) ahead.push_back(t.path);
-  };
-  if (known) {
-    for (int i : g_room_textures[room])
-      if (i < static_cast<int>(s.textures.size())) want(s.textures[i]);
-  } else {
-    for (const Texture& t : s.textures) want(t);
-  }
-  preload_image_files(ahead);
+}
+
+std::vector<std::string> textures_drawn_files() {
+  std::vector<std::string> out;
+  for (const Texture& t : S().textures)
+    if (t.drawn == g_visit && from_file(t)) out.push_back(t.path);
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
 }
 
 void textures_put_away_unreached() {
