@@ -65,8 +65,10 @@ void obj_bush::step() {
 void obj_bush::draw() {
   d3d_light_define_ambient_2(0);
   r::transform_set(my_matrix);
-  d3d_model_draw_2(dark == 1 ? global.mod_bush_dark : global.mod_bush, prim_triangle_list,
-                   berries == 1 ? global.txt_berry_bush : global.txt_tree);
+  const model m = dark == 1 ? global.mod_bush_dark : global.mod_bush;
+  // Its upper umbrella hides most of the lower one.
+  r::mesh_draw_top_first(m);
+  d3d_model_draw_2(m, prim_triangle_list, berries == 1 ? global.txt_berry_bush : global.txt_tree);
   r::transform_identity();
   d3d_light_define_ambient_2(ambient_default);
 }

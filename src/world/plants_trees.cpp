@@ -130,8 +130,9 @@ r::Mat4 TreeBase::sway_matrix() const {
 void obj_birch_tree::draw() {
   if (dark != 1) d3d_light_define_ambient_2(0);
   r::transform_set(sway_matrix());
-  d3d_model_draw_2(dark == 1 ? global.mod_simple_birch_tree_dark : global.mod_simple_birch_tree,
-                   prim_triangle_list, global.txt_birch_tree);
+  const model m = dark == 1 ? global.mod_simple_birch_tree_dark : global.mod_simple_birch_tree;
+  r::mesh_draw_top_first(m);  // its cards stack as a pine's do
+  d3d_model_draw_2(m, prim_triangle_list, global.txt_birch_tree);
   r::transform_identity();
   d3d_light_define_ambient_2(ambient_default);
 }
@@ -166,8 +167,9 @@ void obj_palm_tree::step() {
 
 void obj_palm_tree::draw() {
   r::transform_set(sway_matrix());
-  d3d_model_draw_2(dark == 1 ? global.mod_palm_tree_dark : global.mod_palm_tree, prim_triangle_list,
-                   global.txt_palm_tree);
+  const model m = dark == 1 ? global.mod_palm_tree_dark : global.mod_palm_tree;
+  r::mesh_draw_top_first(m);  // the crown's fronds over the trunk and each other
+  d3d_model_draw_2(m, prim_triangle_list, global.txt_palm_tree);
   r::transform_identity();
 }
 
@@ -190,8 +192,9 @@ void obj_pine_tree::draw() {
 void obj_tree::draw() {
   if (dark == 1) d3d_set_lighting_2(0);
   r::transform_set(sway_matrix());
-  d3d_model_draw_2(dark == 1 ? global.mod_tree_dark : global.mod_tree, prim_triangle_list,
-                   global.txt_tree_2);
+  const model m = dark == 1 ? global.mod_tree_dark : global.mod_tree;
+  r::mesh_draw_top_first(m);  // three layers of leaf cards
+  d3d_model_draw_2(m, prim_triangle_list, global.txt_tree_2);
   r::transform_identity();
   if (dark == 1) d3d_set_lighting_2(1);
 }
@@ -225,8 +228,9 @@ void obj_tree_trimmed::draw() {
     d3d_light_define_ambient_2(0);
   }
   r::transform_set(my_matrix);
-  d3d_model_draw_2(dark == 1 ? global.mod_tree_trimmed_dark : global.mod_tree_trimmed,
-                   prim_triangle_list, global.txt_hedge);
+  const model m = dark == 1 ? global.mod_tree_trimmed_dark : global.mod_tree_trimmed;
+  r::mesh_draw_top_first(m);  // each cone over the one below
+  d3d_model_draw_2(m, prim_triangle_list, global.txt_hedge);
   r::transform_identity();
   if (dark == 1) {
     // Its mode went straight to the program: send the state's own again.
