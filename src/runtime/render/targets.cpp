@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "runtime/render/renderer_internal.hpp"
+#include "runtime/render/warmup.hpp"
 
 namespace rt::render::backend {
 
@@ -237,7 +238,10 @@ bool target_set(int id) {
 void target_reset() {
   flush_models();
   S().current_target = -1;
-  if (gl_active()) bind_current_framebuffer();
+  if (!gl_active()) return;
+  bind_current_framebuffer();
+  // A draw that reads the target will wait for the GL to finish it.
+  warm_up_while_drawing();
 }
 
 int target_texture(int id) {
