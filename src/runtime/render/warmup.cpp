@@ -639,6 +639,23 @@ std::unique_ptr<Context>& here_context() {
   return c;
 }
 
+// Whether the program reads its images from the units the children gave
+// them (the image on 0, the shadow map on 1): the GL builds its code for
+// the units, and a program whose map has no unit yet would be built anew.
+bool units_as_warmed(const Program& p) {
+  const struct {
+    const char* name;
+    GLint unit;
+  } units[] = {{"u_tex", 0}, {"txtShadow", 1}};
+  for (const auto& u : units) {
+    const GLint at = glGetUniformLocation(p.id, u.name);
+    GLint now = -1;
+    if (at >= 0) glGetUniformiv(p.id, at, &now);
+    if (at >= 0 && now != u.unit) return false;
+  }
+  return true;
+}
+
 // The next state to draw here, -1 for none (for now). A program's first
 // state comes before the others: it builds the triangle set-up, the dear
 // part, which the program's other states share.
@@ -650,7 +667,7 @@ int next_here(Shared& w) {
     left = true;
     const Program* p = game_program(kStates[i].program);
     // Not cached yet, it would be built here in full: left for later.
-    if (!p || !cached(w, i)) continue;
+    if (!p || !cached(w, i) || !units_as_warmed(*p)) continue;
     bool first = true;
     for (int k = 0; first && k < kStateCount; ++k)
       first = !(w.drawn_here[k] && std::strcmp(kStates[k].program, kStates[i].program) == 0);
