@@ -284,7 +284,7 @@ void flush_models() {
   apply_fixed_state(true);
   send_records(b.records, n);
   bind_vao(b.vao);
-  DrawTimer timer("models");
+  DrawTimer timer("models", &p);
   glMultiDrawElementsBaseVertex(b.mode, b.counts, GL_UNSIGNED_INT, b.offsets, n, b.bases);
   ++s.log.model_gl_draws;
   for (int i = 0; i < n; ++i) s.indices_since_hand_over += b.counts[i];

@@ -317,9 +317,12 @@ void hold_values(Program& p);
 // state combination it has not drawn under before) is printed to stderr
 // with that state. It also lets the warm-up hold the draw (warmup.hpp).
 struct DrawTimer {
-  explicit DrawTimer(const char* site);
+  // `program`: the one the draw goes out with, when it is not the current
+  // one (a batch goes out after its program was left).
+  explicit DrawTimer(const char* site, const Program* program = nullptr);
   ~DrawTimer();
   const char* site;
+  const Program* program;
   uint64_t start_ns = 0;
 };
 // A float uniform of a program put in force now, and the value in force.

@@ -632,7 +632,7 @@ uint64_t now_ns() {
 }
 }  // namespace
 
-DrawTimer::DrawTimer(const char* what) : site(what) {
+DrawTimer::DrawTimer(const char* what, const Program* p) : site(what), program(p) {
   warm_up_before_draw();
   if (draw_trace_least() >= 0) start_ns = now_ns();
 }
@@ -649,11 +649,13 @@ DrawTimer::~DrawTimer() {
   GLint prog = 0;
   glGetIntegerv(GL_CURRENT_PROGRAM, &prog);
   std::string name = "?";
-  if (static_cast<GLint>(s.programs[0].id) == prog) name = s.programs[0].name;
-  if (static_cast<GLint>(s.own_fog.id) == prog) name = s.own_fog.name;
+  // (A pipeline leaves no current program: 0, as a program not built has.)
+  if (prog && static_cast<GLint>(s.programs[0].id) == prog) name = s.programs[0].name;
+  if (prog && static_cast<GLint>(s.own_fog.id) == prog) name = s.own_fog.name;
   if (s.current_shader > 0 && static_cast<GLint>(s.programs[s.current_shader].id) == prog)
     name = s.programs[s.current_shader].name;
-  if (!prog && (s.gl.program & kPipelineTag)) {
+  if (program) name = program->name;
+  if (!program && !prog && (s.gl.program & kPipelineTag)) {
     for (const Program* p : {&s.programs[0], &s.own_fog})
       if ((kPipelineTag | p->pipeline) == s.gl.program) name = p->name;
     if (s.current_shader > 0 &&
