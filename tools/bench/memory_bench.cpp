@@ -6,8 +6,10 @@
 //
 // "code" is what is resident of files mapped in (the libraries' code, the
 // GL driver's above all); "rest" is the heap nobody here counts: the GL
-// driver's own (shader builds, the window's buffers), the game's state and
-// what the C library keeps of freed blocks.
+// driver's own (shader builds, the window's buffers, the rasteriser's
+// binned triangles), the sound library's mixer (its voices), the game's
+// state and what the C library keeps of freed blocks ("freed heap", which
+// counts only as far as its pages are still resident).
 //
 // Each room runs in a fresh process of its own (this program again), so one
 // room's leftovers never count against the next. The window runs on the
@@ -15,6 +17,7 @@
 // a virtual X server (Xvfb) for itself, and skips the window when it cannot.
 // Sound goes to OpenAL's null device unless ALSOFT_DRIVERS says otherwise.
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -115,11 +118,13 @@ int run_child(bool window, int room, const std::string& room_name, long steps) {
   const rt::render::MemoryUse u = rt::render::memory_use();
   const int64_t fonts = u.atlases + rt::render::font_memory_bytes();
   const int64_t sounds = rt::audio::memory_bytes();
-  std::printf("%lld %lld %lld %lld %lld %lld %lld %lld %d\n", static_cast<long long>(now),
+  // Freed blocks the C library keeps in its heaps (resident or not).
+  const int64_t freed = static_cast<int64_t>(mallinfo2().fordblks);
+  std::printf("%lld %lld %lld %lld %lld %lld %lld %lld %d %lld\n", static_cast<long long>(now),
               static_cast<long long>(peak), static_cast<long long>(u.textures),
               static_cast<long long>(u.targets), static_cast<long long>(u.meshes),
               static_cast<long long>(sounds), static_cast<long long>(fonts),
-              static_cast<long long>(files), rt::room());
+              static_cast<long long>(files), rt::room(), static_cast<long long>(freed));
   std::fflush(stdout);
   std::error_code ec;
   std::filesystem::remove_all(saves, ec);
@@ -187,15 +192,16 @@ pid_t start_xvfb(std::string& display) {
 void print_row(const char* mode, const RoomKind& r, const std::string& line, double target) {
   std::istringstream in(line);
   long long now = 0, peak = 0, tex = 0, targets = 0, meshes = 0, sounds = 0, fonts = 0, files = 0;
+  long long freed = 0;
   int room = -1;
-  in >> now >> peak >> tex >> targets >> meshes >> sounds >> fonts >> files >> room;
+  in >> now >> peak >> tex >> targets >> meshes >> sounds >> fonts >> files >> room >> freed;
   const double rss = mb(now);
   const double counted = mb(tex + targets + meshes + sounds + fonts + files);
   std::printf(
       "%-8s %-14s %7.1f %7.1f  target %5.0f %-4s | textures %6.1f targets %6.1f meshes %6.1f "
-      "sounds %6.1f fonts %6.1f code %6.1f rest %6.1f\n",
+      "sounds %6.1f fonts %6.1f code %6.1f rest %6.1f (freed heap %4.1f)\n",
       mode, r.kind, rss, mb(peak), target, rss <= target ? "ok" : "OVER", mb(tex), mb(targets),
-      mb(meshes), mb(sounds), mb(fonts), mb(files), rss - counted);
+      mb(meshes), mb(sounds), mb(fonts), mb(files), rss - counted, mb(freed));
 }
 
 }  // namespace
