@@ -3,7 +3,9 @@
 // same: state changed between draws, one model under two transforms, a
 // model or texture freed while its draw still waits, the legacy mesh taking
 // each draw's colour, a program's uniform changed between draws, and
-// models drawn under their own ambient and uniform, each set back after.
+// models drawn under their own ambient and uniform, each set back after, and
+// the wrap switched around each draw. A mesh sent highest first keeps its
+// picture.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -239,6 +241,72 @@ void main() { o_col = vec4(v_lit_col.rgb * shade, 1.0); }
   });
   for (int x : {8, 24, 40}) EXPECT_TRUE(is(p.at(x, 8), 255, 255, 255)) << x;
   EXPECT_TRUE(is(p.at(56, 8), 32, 32, 32));
+}
+
+// A model that draws its texture clamped and sets the wrap back after it
+// (as a pine does) stays in one batch with the next such model; a model
+// drawn under the wrap in force goes out apart.
+TEST_F(Batching, WrapSwitchedAroundEachDrawKeepsTheirBatch) {
+  Picture p = both([] {
+    // Two texels, red then green; the squares read them twice over.
+    uint8_t texels[8] = {255, 0, 0, 255, 0, 255, 0, 255};
+    int tex = rr::texture_from_pixels(texels, 2, 1);
+    model m = d3d_model_create_2();
+    d3d_model_primitive_begin_2(m, d3d_model_create_format_2(1, 1, 0), prim_triangle_list);
+    const double v[6][2] = {{0, 0}, {12, 0}, {12, 12}, {0, 0}, {12, 12}, {0, 12}};
+    for (const auto& q : v)
+      d3d_model_vertex_texture_color_2(m, q[0], q[1], 0, q[0] / 6, q[1] / 12, 0xFFFFFF, 1);
+    d3d_model_primitive_end_2(m);
+    rr::texture_set_repeat(true);
+    for (int i = 0; i < 3; ++i) {
+      rr::texture_set_repeat(false);
+      rr::transform_set(rr::mat_translation(4 + i * 16, 4, 0));
+      d3d_model_draw_2(m, prim_triangle_list, tex);
+      rr::texture_set_repeat(true);
+    }
+    rr::transform_set(rr::mat_translation(52, 4, 0));
+    d3d_model_draw_2(m, prim_triangle_list, tex);
+    if (rr::models_batched()) EXPECT_EQ(rr::draw_log().model_gl_draws, 1);
+    d3d_model_destroy_2(m);
+    rr::texture_free(tex);
+  });
+  // Clamped: green from the middle on; repeated: red again past the middle.
+  for (int x : {4, 20, 36}) {
+    EXPECT_TRUE(is(p.at(x + 1, 8), 255, 0, 0)) << x;
+    EXPECT_TRUE(is(p.at(x + 10, 8), 0, 255, 0)) << x;
+  }
+  EXPECT_TRUE(is(p.at(52 + 7, 8), 255, 0, 0));
+}
+
+// Two overlapping squares in one mesh, the lower written first: sent highest
+// first, the picture is the one drawn in the written order.
+TEST_F(Batching, MeshSentHighestFirstKeepsItsPicture) {
+  auto scene = [](bool top_first) {
+    return [top_first] {
+      model m = d3d_model_create_2();
+      d3d_model_primitive_begin_2(m, d3d_model_create_format_2(1, 1, 0), prim_triangle_list);
+      const double v[6][2] = {{0, 0}, {20, 0}, {20, 20}, {0, 0}, {20, 20}, {0, 20}};
+      for (double z : {0.0, 10.0})
+        for (const auto& q : v)
+          d3d_model_vertex_texture_color_2(m, q[0] + z, q[1] + z, z, 0, 0,
+                                           z > 0 ? 0x00FF00 : 0x0000FF, 1);
+      d3d_model_primitive_end_2(m);
+      if (top_first) rr::mesh_draw_top_first(m);
+      rr::set_depth_test(true);
+      rr::transform_set(rr::mat_translation(4, 4, 0));
+      d3d_model_draw_2(m, prim_triangle_list, -1);
+      rr::set_depth_test(false);
+      d3d_model_destroy_2(m);
+    };
+  };
+  Drawn written = draw_with(true, scene(false));
+  Drawn sorted = draw_with(true, scene(true));
+  EXPECT_TRUE(written.picture.rgba == sorted.picture.rgba);
+  // Where they overlap, the one the depth test keeps shows in both.
+  const uint8_t* px = sorted.picture.at(19, 19);
+  EXPECT_TRUE(is(px, 255, 0, 0) || is(px, 0, 255, 0));
+  EXPECT_TRUE(is(sorted.picture.at(6, 6), 255, 0, 0));
+  EXPECT_TRUE(is(sorted.picture.at(32, 32), 0, 255, 0));
 }
 
 }  // namespace
