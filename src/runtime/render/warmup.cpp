@@ -75,6 +75,8 @@ const Warm kStates[] = {
     {"shd_shadow_paint", true, normal, false, false, Into::alpha_target, Tex::atlas, 2},
     {"shd_normal", false, opaque, false, true, Into::window, Tex::rgba, 3},
     {kOwn, true, normal, false, false, Into::window, Tex::rgba, 3},
+    // A fan of models with the depth test off, as the level select draws one.
+    {"shd_normal", true, opaque, false, true, Into::window, Tex::rgba, 3},
 };
 constexpr int kStateCount = static_cast<int>(sizeof kStates / sizeof kStates[0]);
 
