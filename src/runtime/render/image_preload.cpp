@@ -101,27 +101,28 @@ void work(Pool& p) {
 
 void preload_images(const std::string& folder) {
   Pool& p = pool();
-  std::vector<std::pair<std::uintmax_t, std::string>> files;
+  std::vector<std::string> paths;
   std::error_code ec;
-  for (const auto& f : fs::directory_iterator(folder, ec)) {
-    if (f.path().extension() != ".png") continue;
-    std::error_code size_ec;
-    const std::uintmax_t size = f.file_size(size_ec);
-    files.emplace_back(size_ec ? 0 : size, f.path().string());
-  }
-  // The largest first, so that no long decode starts last.
-  std::sort(files.begin(), files.end(), std::greater<>());
+  for (const auto& f : fs::directory_iterator(folder, ec))
+    if (f.path().extension() == ".png") paths.push_back(f.path().string());
   {
     std::lock_guard lock(p.m);
     if (!p.folders.insert(key(folder)).second) return;
   }
-  std::vector<std::string> paths;
-  for (auto& f : files) paths.push_back(std::move(f.second));
-  preload_image_files(paths);
+  preload_image_files(std::move(paths));
 }
 
-void preload_image_files(const std::vector<std::string>& paths) {
+void preload_image_files(std::vector<std::string> paths) {
   if (paths.empty()) return;
+  // The largest first, so that no long decode starts last.
+  std::vector<std::pair<std::uintmax_t, std::string>> sized;
+  for (std::string& f : paths) {
+    std::error_code ec;
+    const std::uintmax_t n = fs::file_size(f, ec);
+    sized.emplace_back(ec ? 0 : n, std::move(f));
+  }
+  std::sort(sized.begin(), sized.end(), std::greater<>());
+  for (size_t i = 0; i < sized.size(); ++i) paths[i] = std::move(sized[i].second);
   Pool& p = pool();
   std::lock_guard lock(p.m);
   for (const std::string& path : paths) {

@@ -24,9 +24,9 @@ struct DecodedImage {
 // itself then.
 bool take_preloaded_image(const std::string& path, DecodedImage& out);
 
-// Starts decoding these files on worker threads, in this order (a file
+// Starts decoding these files on worker threads, the largest first (a file
 // queued already is not queued again).
-void preload_image_files(const std::vector<std::string>& paths);
+void preload_image_files(std::vector<std::string> paths);
 
 // Waits for the workers and drops every image nobody took; preload_images
 // may start the same folder again afterwards.

@@ -220,18 +220,7 @@ void textures_room_ahead(int room, const std::vector<std::string>& first_visit) 
       if (it == by_path.end() || !it->second->id) ahead.push_back(f);
     }
   }
-  // The largest first, so that no long decode starts last.
-  std::vector<std::pair<std::uintmax_t, std::string>> sized;
-  for (std::string& f : ahead) {
-    std::error_code ec;
-    const std::uintmax_t n = fs::file_size(f, ec);
-    sized.emplace_back(ec ? 0 : n, std::move(f));
-  }
-  std::stable_sort(sized.begin(), sized.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
-  ahead.clear();
-  for (auto& f : sized) ahead.push_back(std::move(f.second));
-  preload_image_files(ahead);
+  preload_image_files(std::move(ahead));
 }
 
 void textures_room_entered(int room) {

@@ -686,27 +686,25 @@ int next_here(Shared& w) {
 bool warm_up_here() {
   Shared& w = W();
   if (!w.here || !gl_active()) return false;
-  {
-    const int i = next_here(w);
-    if (i < 0) return false;
-    const Program* p = game_program(kStates[i].program);
-    w.drawn_here[i] = true;
-    const auto t = std::chrono::steady_clock::now();
-    flush_models();
-    State& s = S();
-    std::unique_ptr<Context>& c = here_context();
-    if (!c) {
-      c = std::make_unique<Context>(build_choice(s.batch_allowed, s.share_allowed), true);
-      c->make_objects();
-    }
-    c->draw(kStates[i], Context::Bound{p->pipeline ? 0 : p->id, p->pipeline});
-    // What the renderer took as bound is bound again by its next draw.
-    bind_current_framebuffer();
-    reset_gl_cache();
-    if (trace_on())
-      std::fprintf(stderr, "warm-up here %7.2f ms state %d %s\n", ms_since(t), i, kStates[i].program);
-    return true;
+  const int i = next_here(w);
+  if (i < 0) return false;
+  const Program* p = game_program(kStates[i].program);
+  w.drawn_here[i] = true;
+  const auto t = std::chrono::steady_clock::now();
+  flush_models();
+  State& s = S();
+  std::unique_ptr<Context>& c = here_context();
+  if (!c) {
+    c = std::make_unique<Context>(build_choice(s.batch_allowed, s.share_allowed), true);
+    c->make_objects();
   }
+  c->draw(kStates[i], Context::Bound{p->pipeline ? 0 : p->id, p->pipeline});
+  // What the renderer took as bound is bound again by its next draw.
+  bind_current_framebuffer();
+  reset_gl_cache();
+  if (trace_on())
+    std::fprintf(stderr, "warm-up here %7.2f ms state %d %s\n", ms_since(t), i, kStates[i].program);
+  return true;
 }
 
 void warm_up_while_drawing() {
