@@ -274,6 +274,11 @@ void flush_models() {
   }
   int n = b.count;
   b.count = 0;
+  // The batch goes out under the switches it was asked under; those set
+  // since come back after it.
+  const Switches now = switches_now();
+  const bool switched = !(now == b.switches);
+  if (switched) switches_put(b.switches), ++s.serial;
   Program& p = *b.program;
   // The other stages' textures are bound under the batch's wrap and filter.
   const bool repeat = s.repeat, interpolate = s.interpolate;
@@ -292,7 +297,21 @@ void flush_models() {
     s.indices_since_hand_over = 0;
     glFlush();
   }
+  if (switched) switches_put(now), ++s.serial;
   if (s.deferred.any()) apply_deferred();
+}
+
+Switches switches_now() {
+  const State& s = S();
+  return {s.culling, s.depth_test, s.depth_write, s.alpha_test,
+          s.alpha_ref, s.blending,   s.blend_mode,  s.lighting};
+}
+
+void switches_put(const Switches& w) {
+  State& s = S();
+  s.culling = w.culling, s.depth_test = w.depth_test, s.depth_write = w.depth_write;
+  s.alpha_test = w.alpha_test, s.alpha_ref = w.alpha_ref;
+  s.blending = w.blending, s.blend_mode = w.blend_mode, s.lighting = w.lighting;
 }
 
 bool deferred_changes() {
@@ -366,15 +385,17 @@ void mesh_draw(int id, int kind, int texture) {
   Program* program = &p;
   Batch& b = s.batch;
   const float* record = nullptr;
+  const Switches switches = switches_now();
   for (size_t i = 0; i < nranges; ++i) {
     const GlMesh::Range& r = ranges[i];
     if (b.count > 0 && (b.count >= s.batch_cap || b.program != program || b.vao != a.vao ||
                         b.mode != r.mode || b.tex != tex || b.sampler != sampler ||
-                        b.repeat != s.repeat || b.interpolate != s.interpolate))
+                        b.repeat != s.repeat || b.interpolate != s.interpolate ||
+                        !(b.switches == switches)))
       flush_models();
     if (b.count == 0) {
       b.program = program, b.vao = a.vao, b.mode = r.mode, b.tex = tex, b.sampler = sampler;
-      b.repeat = s.repeat, b.interpolate = s.interpolate;
+      b.repeat = s.repeat, b.interpolate = s.interpolate, b.switches = switches;
     }
     float* out = b.records + static_cast<size_t>(b.count) * kRecordFloats;
     if (record)

@@ -97,6 +97,19 @@ constexpr GLsizei kHandOverIndices = 1 << 17;
 
 struct Program;
 
+// The switches of the state that the game turns off and back on around a
+// draw of its own (lighting, blending, the alpha test's reference, ...).
+// Queued model draws keep the switches they were asked under, so a switch
+// turned and turned back between two draws leaves them one batch.
+struct Switches {
+  bool culling = false, depth_test = false, depth_write = true, alpha_test = false;
+  int alpha_ref = 0;
+  bool blending = false;
+  BlendMode blend_mode = BlendMode::normal;
+  bool lighting = false;
+  bool operator==(const Switches&) const = default;
+};
+
 // Model draws waiting to go out as one multi-draw; everything that is not
 // in a record is the same for all of them (a change sends them first).
 struct Batch {
@@ -108,6 +121,7 @@ struct Batch {
   // The wrap and filter the queued draws were asked under: the textures of
   // the other stages take them when the batch goes out.
   bool repeat = false, interpolate = false;
+  Switches switches;
   GLsizei counts[kMaxBatch];
   const void* offsets[kMaxBatch];
   GLint bases[kMaxBatch];
@@ -351,6 +365,10 @@ Target* live_target(int id);
 void build_target(Target& t);
 void screen_box(int& x, int& y, int& w, int& h);
 void bind_current_framebuffer();
+
+// The switches in force, and putting them in force (nothing is sent).
+Switches switches_now();
+void switches_put(const Switches& w);
 
 // A setter that changes what queued model draws would be drawn with sends
 // them first; setting a value it already has changes nothing.

@@ -82,29 +82,33 @@ const Mat4& projection_view() {
 
 // --- state -------------------------------------------------------------------
 
+// Queued model draws keep the switches they were asked under (see mesh_draw).
 void set_culling(bool on) {
-  change(S().culling, on);
+  S().culling = on;
 }
 void set_depth_test(bool on) {
-  change(S().depth_test, on);
+  S().depth_test = on;
 }
 void set_depth_write(bool on) {
-  change(S().depth_write, on);
+  S().depth_write = on;
 }
 void set_alpha_test(bool on) {
-  if (change(S().alpha_test, on)) ++S().serial;
+  State& s = S();
+  if (s.alpha_test != on) s.alpha_test = on, ++s.serial;
 }
 void set_alpha_test_ref(int ref) {
-  if (change(S().alpha_ref, std::clamp(ref, 0, 255))) ++S().serial;
+  State& s = S();
+  ref = std::clamp(ref, 0, 255);
+  if (s.alpha_ref != ref) s.alpha_ref = ref, ++s.serial;
 }
 void set_blending(bool on) {
-  change(S().blending, on);
+  S().blending = on;
 }
 void set_blend_mode(BlendMode m) {
-  change(S().blend_mode, m);
+  S().blend_mode = m;
 }
 void set_lighting(bool on) {
-  change(S().lighting, on);
+  S().lighting = on;
 }
 bool lighting() {
   return S().lighting;
