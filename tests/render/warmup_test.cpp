@@ -115,6 +115,12 @@ TEST_F(WarmUp, TheGamesFirstDrawsFindTheirCodeInTheCache) {
   // The dog, darkened where the map holds shadow: the receivers' own build.
   rr::shader_set(shd_shadows);
   d3d_model_draw_2(m, prim_triangle_list, tex);
+  // A sparkle: the world added on, a state its child draws after another
+  // of the same program.
+  rr::shader_set(shd_normal);
+  rr::set_blend_mode(rr::BlendMode::additive);
+  d3d_model_draw_2(m, prim_triangle_list, tex);
+  rr::set_blend_mode(rr::BlendMode::normal);
   rr::finish();
   rr::shader_reset();
   rr::texture_set_stage(stage, -1);

@@ -227,9 +227,9 @@ class Context {
   void release() {
     for (const Built& b : built_) {
       if (b.fs) glDeleteProgram(b.fs);
+      if (b.vs) glDeleteProgram(b.vs);
       if (b.pipeline) glDeleteProgramPipelines(1, &b.pipeline);
     }
-    if (shared_vs_) glDeleteProgram(shared_vs_);
     glDeleteSamplers(4, samplers_);
     glDeleteTextures(3, tex_);
     glDeleteTextures(1, &alpha_tex_);
@@ -240,7 +240,11 @@ class Context {
     glDeleteVertexArrays(1, &vao_);
   }
 
-  // Draws once under the state, the program built first if it is new here.
+  // Draws once under the state with a program built for it alone. The
+  // GL's cache key for a state's code takes in the program as it stands,
+  // and building code for a state alters the program: the code of a second
+  // state built with it would be kept under a key the game's program never
+  // asks for (the game loads its code from the cache, which alters nothing).
   bool draw(const Warm& w, const Source& src) {
     const auto t = std::chrono::steady_clock::now();
     const Built* b = program(src);
@@ -304,8 +308,8 @@ class Context {
 
  private:
   struct Built {
-    std::string name;
     GLuint fs = 0;  // the whole program, or its fragment stage
+    GLuint vs = 0;  // in a pipeline, its vertex stage
     GLuint pipeline = 0;
     bool ok = false;
   };
@@ -330,25 +334,24 @@ class Context {
   // Built as build_program builds it: the same sources, the same stages.
   bool build_shared(Built& b, const Source& src) {
     if (!build_.can_share_vs || src.own || src.vs != shader_vertex_source()) return false;
-    if (!shared_vs_) {
-      std::string vsrc = batched_vertex_stage(src.vs, build_.batch_cap);
-      if (as_program_stage(vsrc, "out")) shared_vs_ = separate_program(GL_VERTEX_SHADER, vsrc);
-      if (!shared_vs_) return false;
-      GLuint block = glGetUniformBlockIndex(shared_vs_, "pobbel_draws");
-      if (block == GL_INVALID_INDEX) return false;
-      glUniformBlockBinding(shared_vs_, block, 0);
-    }
+    std::string vsrc = batched_vertex_stage(src.vs, build_.batch_cap);
+    GLuint vs = as_program_stage(vsrc, "out") ? separate_program(GL_VERTEX_SHADER, vsrc) : 0;
+    if (!vs) return false;
+    GLuint block = glGetUniformBlockIndex(vs, "pobbel_draws");
     std::string fsrc = src.fs;
-    if (!as_program_stage(fsrc, "in")) return false;
-    GLuint fs = separate_program(GL_FRAGMENT_SHADER, fsrc);
-    if (!fs) return false;
-    if (reads_model_uniforms(fs)) {
-      glDeleteProgram(fs);
+    GLuint fs = block != GL_INVALID_INDEX && as_program_stage(fsrc, "in")
+                    ? separate_program(GL_FRAGMENT_SHADER, fsrc)
+                    : 0;
+    if (!fs || reads_model_uniforms(fs)) {
+      glDeleteProgram(vs);
+      if (fs) glDeleteProgram(fs);
       return false;
     }
+    glUniformBlockBinding(vs, block, 0);
     glGenProgramPipelines(1, &b.pipeline);
-    glUseProgramStages(b.pipeline, GL_VERTEX_SHADER_BIT, shared_vs_);
+    glUseProgramStages(b.pipeline, GL_VERTEX_SHADER_BIT, vs);
     glUseProgramStages(b.pipeline, GL_FRAGMENT_SHADER_BIT, fs);
+    b.vs = vs;
     b.fs = fs;
     return true;
   }
@@ -372,10 +375,7 @@ class Context {
   }
 
   const Built* program(const Source& src) {
-    for (const Built& b : built_)
-      if (b.name == src.name) return b.ok ? &b : nullptr;
     Built b;
-    b.name = src.name;
     b.ok = build_shared(b, src) || build_whole(b, src, true);
     if (b.ok) {
       // The units the renderer gives its samplers: the image on 0, the
@@ -394,7 +394,6 @@ class Context {
   BuildChoice build_;
   bool in_game_ = false;
   std::vector<Built> built_;
-  GLuint shared_vs_ = 0;
   GLuint samplers_[4] = {};
   GLuint tex_[3] = {};
   GLuint alpha_tex_ = 0, alpha_fbo_ = 0;
@@ -486,6 +485,9 @@ std::string stamp_text(const std::vector<Source>& all, const InitOptions& opt) {
   }
   const bool flags[] = {opt.batch_models, opt.share_vertex_stage};
   mix(flags, sizeof flags);
+  // How the children draw: a cache warmed the old way is warmed again.
+  const int way = 2;
+  mix(&way, sizeof way);
   return std::to_string(h) + "\n";
 }
 
