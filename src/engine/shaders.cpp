@@ -240,6 +240,10 @@ void shaders_create() {
   shd_shadows_big_room_beach = receiver("shd_shadows_big_room_beach", true, 0.2);
   shd_shadows_big_room_snow = receiver("shd_shadows_big_room_snow", true, 0.1);
   shd_ground = rr::shader_create("shd_ground", "", ground_fragment());
+  // Made with the others, not when the snow is first entered: the warm-up
+  // then builds its code in the game's context before a snow level's first
+  // frame would.
+  shd_snow_pair = rr::shader_create("shd_snow_pair", "", snow_pair_fragment());
 }
 
 void shaders_warm_up() {
@@ -248,11 +252,6 @@ void shaders_warm_up() {
   rr::shader_warm_up("shd_receiving", "", receiving_fragment());
   rr::shader_warm_up("shd_ground", "", ground_fragment());
   rr::shader_warm_up("shd_snow_pair", "", snow_pair_fragment());
-}
-
-void shader_snow_pair_create() {
-  if (created && shd_snow_pair < 0)
-    shd_snow_pair = rt::render::shader_create("shd_snow_pair", "", snow_pair_fragment());
 }
 
 bool shader_path() {

@@ -18,7 +18,6 @@ extern int shd_ground;
 // The snow world's two flake planes in one pass: shd_normal's look for an
 // unlit textured plane at each, the second over the first (uniforms
 // snow_ax, snow_ay, snow_az and snow_bx, snow_by, snow_bz place them).
-// Built when the snow world is first entered (shader_snow_pair_create).
 extern int shd_snow_pair;
 // A flake plane: a square of this half side, its image repeated so often
 // across it.
@@ -31,13 +30,11 @@ inline constexpr double shadow_sheet_z = 2.15;
 inline constexpr int shadow_sheet_alpha_byte = 128;
 inline constexpr int shadow_sheet_alpha_ref = 3;
 
-// Builds the eight programs (once; later calls do nothing). A program that
+// Builds the nine programs (once; later calls do nothing). A program that
 // does not compile is reported once and the game draws without shaders.
 void shaders_create();
 // Announces the programs to the renderer's warm-up, before it starts.
 void shaders_warm_up();
-// Builds shd_snow_pair once the others are built (later calls do nothing).
-void shader_snow_pair_create();
 // The shader path: the device runs shaders, the platform is none of UWP,
 // Windows 8 and Windows Phone, and the normal-room receiver and shd_normal
 // compiled. Asked afresh at every use.

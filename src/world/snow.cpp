@@ -79,7 +79,6 @@ void obj_snow_falling::room_start() {
   my_model = flake_plane();
   my_model_2 = flake_plane();
   build_fog();
-  shader_snow_pair_create();
 }
 
 void obj_snow_falling::step() {
