@@ -124,10 +124,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   rt::start_trace("gl ready");
-  // Decoded on worker threads while the game sets up; not sooner, as
-  // decoding while the GL's libraries load slows both.
+  // Laid out on worker threads while the game sets up; not sooner, as
+  // that work while the GL's libraries load slows both. The first room's
+  // images start decoding when the game asks for it.
   preload_fonts();
-  rt::render::preload_images(rt::data_path("assets/textures"));
   rt::input::init();
   audio_start(rt::data_dir());
   rt::install_services();

@@ -310,11 +310,6 @@ void obj_controller::alarm_3() {
   scr_close_savefile(0);
 }
 
-void obj_game_startup::create() {
-  width_old = height_old = -1;
-  alarm[1] = 1;
-}
-
 namespace {
 // Straight on into a room as a profile (0: none chosen yet), for a run that
 // begins further on.
@@ -325,7 +320,22 @@ void enter_room_as(int room, int profile) {
   if (room != rm_profile_select) global.show_intro = 0;
   room_goto_2(room);
 }
+
+// The room start-up goes on to: the profile select, or where a harness
+// begins the run (the hook only names it to the function it is given).
+int startup_next_room() {
+  int next = rm_profile_select;
+  rt::run_start_hook([&next](int room, int) { next = room; });
+  return next;
+}
 }  // namespace
+
+void obj_game_startup::create() {
+  width_old = height_old = -1;
+  alarm[1] = 1;
+  // Its images decode while this room is set up and drawn.
+  rt::room_expect(startup_next_room());
+}
 
 void obj_game_startup::alarm_1() {
   // A harness may begin the run in another room; otherwise the profile select.

@@ -65,20 +65,22 @@ void heap_room_requested(int room) {
 
 void heap_room_entered(int room) {
   // A room entered without being asked for (start-up, a game restart)
-  // starts its decoding here.
-  if (room != g_ahead_room) {
+  // starts its decoding here; one asked for has started it, and so has the
+  // room a room being set up said it goes on to.
+  if (g_ahead_room < 0) {
     render::preload_images_stop();
     decode_ahead(room);
   }
-  g_ahead_room = -1;
+  if (g_ahead_room == room) g_ahead_room = -1;
   malloc_trim(0);
   render::textures_room_entered(room);
   audio::room_entered();
 }
 
 void heap_room_drawn() {
-  // The images decoded ahead that the first frames did not take go first.
-  render::preload_images_stop();
+  // The images decoded ahead that the first frames did not take go first,
+  // unless they are for the room asked for next.
+  if (g_ahead_room < 0) render::preload_images_stop();
   render::textures_put_away_unreached();
   audio::put_away_unheard();
   malloc_trim(0);

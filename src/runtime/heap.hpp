@@ -14,8 +14,8 @@ void heap_settle();
 // room on screen and decodes ahead the textures `room` is known to draw
 // that are not in the GL (those of its last visit, or the room table's).
 void heap_room_requested(int room);
-// A room is entered: settles the heap (and decodes ahead as above if the
-// room was not asked for).
+// A room is entered: settles the heap (and decodes ahead as above if no
+// room was asked for).
 void heap_room_entered(int room);
 // The room's first frames are drawn: puts away the textures and sounds no
 // room in reach draws or plays, then settles the heap.

@@ -247,6 +247,11 @@ void room_restart() {
   if (loop_hooks().room_requested) loop_hooks().room_requested(s.room);
 }
 
+void room_expect(int index) {
+  if (index < 0 || index >= static_cast<int>(rooms().size())) return;
+  if (loop_hooks().room_requested) loop_hooks().room_requested(index);
+}
+
 void game_end() {
   st().request = Request::end;
 }

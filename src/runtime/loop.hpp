@@ -28,7 +28,7 @@ struct LoopHooks {
   // Before overlay-begin: the renderer switches to the overlay space.
   std::function<void()> begin_overlay;
   std::function<void(int room)> room_entered;
-  std::function<void(int room)> room_requested;  // room_goto or room_restart asked for it
+  std::function<void(int room)> room_requested;  // room_goto, room_restart or room_expect asked for it
   std::function<void()> restarting;  // before a game restart re-enters room 0
 };
 LoopHooks& loop_hooks();

@@ -81,6 +81,9 @@ double room_height();
 // Requests; they take effect at the end of the current step.
 void room_goto(int index);
 void room_restart();
+// The room the game will go to once it can (start-up, say): nothing changes
+// but that the room's images start decoding now, as for a room_goto.
+void room_expect(int index);
 void game_end();
 // Ends the game and starts it again from room 0 as at launch.
 void game_restart();

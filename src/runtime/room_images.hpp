@@ -21,9 +21,9 @@ struct RoomImages {
 const RoomImages* room_first_images(std::string_view room_name);
 const std::vector<RoomImages>& room_images_table();
 
-// Enters every room but the first (where start-up decodes every image
-// anyway) as `pobbel-sim --room N --draw` does, draws its first two frames
-// and lists the files its textures were read from. Needs a GL context.
+// Enters every room but the first (start-up's, which moves on at once) as
+// `pobbel-sim --room N --draw` does, draws its first two frames and lists
+// the files its textures were read from. Needs a GL context.
 // Saves go to `save_dir`, emptied before each room.
 std::vector<RoomImages> survey_room_images(const std::string& save_dir, std::ostream& err);
 

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -70,15 +72,24 @@ Picture draw(int tex) {
 TEST(TextureResidency, PutAwayWhenNoRoomInReachDrawsItAndReadAgainTheSame) {
   ASSERT_TRUE(ensure_test_gl(64, 64));
   Folder f;
+  const int64_t before = rr::memory_use().textures;
+  const int64_t one = kSize * kSize * 4;
   const std::string pa = f.png("a", 1);
   const int a = rr::texture_load(pa);
   const int b = rr::texture_load(f.png("b", 2));
   const int c = rr::texture_load(f.png("c", 3));
+  // Loading reads the file's size only: the GL gets a texture when it is
+  // first drawn.
+  for (int t : {a, b, c}) EXPECT_FALSE(rr::texture_resident(t)) << t;
+  EXPECT_EQ(rr::texture_width(a), kSize);
+  EXPECT_EQ(rr::texture_height(c), kSize);
+  EXPECT_EQ(rr::memory_use().textures, before);
   std::vector<uint8_t> made(kSize * kSize * 4, 90);
   const int pixels = rr::texture_from_pixels(made.data(), kSize, kSize);
-  const int64_t loaded = rr::memory_use().textures;
+  const int64_t with_made = rr::memory_use().textures;
 
-  // Loaded while the room before was on: kept through this room's visit.
+  rr::textures_room_entered(39);
+  draw(c);
   rr::textures_room_entered(40);
   const Picture first = draw(a);
   std::vector<uint8_t> file;
@@ -86,18 +97,22 @@ TEST(TextureResidency, PutAwayWhenNoRoomInReachDrawsItAndReadAgainTheSame) {
   ASSERT_TRUE(rr::read_png(pa, file, w, h));
   EXPECT_EQ(first.rgba, file) << "drawn texel for pixel";
   draw(pixels);
+  // c was drawn in the room before: kept; b was never drawn.
   rr::textures_put_away_unreached();
-  for (int t : {a, b, c}) EXPECT_TRUE(rr::texture_resident(t)) << t;
+  EXPECT_TRUE(rr::texture_resident(a));
+  EXPECT_TRUE(rr::texture_resident(c));
+  EXPECT_FALSE(rr::texture_resident(b));
+  EXPECT_EQ(rr::memory_use().textures, with_made + 2 * one);
 
   // The next room draws only b: a is kept, drawn in the room before; c,
-  // which no room drew, goes.
+  // drawn two rooms ago, goes.
   rr::textures_room_entered(41);
   draw(b);
   rr::textures_put_away_unreached();
   EXPECT_TRUE(rr::texture_resident(a));
   EXPECT_TRUE(rr::texture_resident(b));
   EXPECT_FALSE(rr::texture_resident(c));
-  EXPECT_EQ(rr::memory_use().textures, loaded - kSize * kSize * 4);
+  EXPECT_EQ(rr::memory_use().textures, with_made + 2 * one);
 
   // Two rooms on without it: a goes. A texture made from pixels has no file
   // to come back from and stays whatever draws it.
@@ -109,7 +124,7 @@ TEST(TextureResidency, PutAwayWhenNoRoomInReachDrawsItAndReadAgainTheSame) {
   EXPECT_EQ(rr::texture_width(a), kSize);
   EXPECT_TRUE(rr::texture_exists(pixels));
   EXPECT_TRUE(rr::texture_resident(pixels));
-  EXPECT_EQ(rr::memory_use().textures, loaded - 2 * kSize * kSize * 4);
+  EXPECT_EQ(rr::memory_use().textures, with_made + one);
 
   // Drawn again, it is read from its file: the same picture.
   const Picture again = draw(a);
@@ -117,6 +132,29 @@ TEST(TextureResidency, PutAwayWhenNoRoomInReachDrawsItAndReadAgainTheSame) {
   ASSERT_EQ(first.w, again.w);
   EXPECT_EQ(first.rgba, again.rgba);
   for (int t : {a, b, c, pixels}) rr::texture_free(t);
+}
+
+// A file whose header reads but whose pixels do not is drawn white, as a
+// missing one is, and its size stays what the header said.
+TEST(TextureResidency, AFileBrokenPastItsHeaderIsDrawnWhite) {
+  ASSERT_TRUE(ensure_test_gl(64, 64));
+  Folder f;
+  const std::string good = f.png("whole", 8);
+  std::string bytes;
+  {
+    std::ifstream in(good, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string cut = (f.dir / "cut.png").string();
+  std::ofstream(cut, std::ios::binary) << bytes.substr(0, 40);
+  const int t = rr::texture_load(cut);
+  ASSERT_TRUE(rr::texture_exists(t));
+  EXPECT_EQ(rr::texture_width(t), kSize);
+  const Picture p = draw(t);
+  ASSERT_FALSE(p.rgba.empty());
+  for (size_t i = 0; i < p.rgba.size(); ++i) ASSERT_EQ(p.rgba[i], 255) << i;
+  EXPECT_FALSE(rr::texture_resident(t));
+  rr::texture_free(t);
 }
 
 TEST(TextureResidency, ARoomEnteredAgainHasWhatItDrewDecodedAhead) {
@@ -173,4 +211,31 @@ TEST(TextureResidency, ARoomNeverShownHasTheFilesItNamesDecodedAhead) {
   EXPECT_TRUE(rr::take_preloaded_image(pc, got));
   rr::preload_images_stop();
   for (int t : {a, b}) rr::texture_free(t);
+}
+
+// What is decoded ahead for the room asked for goes in the GL as frames are
+// presented, before the room draws it, and it draws the file's own pixels;
+// a texture loaded later (by the room as it is set up) joins in.
+TEST(TextureResidency, DecodedAheadGoesInTheGlBeforeTheRoomDrawsIt) {
+  ASSERT_TRUE(ensure_test_gl(64, 64));
+  Folder f;
+  const std::string pa = f.png("up_a", 9), pb = f.png("up_b", 10), pc = f.png("up_c", 11);
+  const int a = rr::texture_load(pa);
+  const int b = rr::texture_load(pb);
+  rr::textures_room_entered(70);
+  rr::textures_room_ahead(71, {pa, pb, pc});
+  const int c = rr::texture_load(pc);
+  for (int i = 0; i < 2000; ++i) {
+    rr::textures_upload_ahead();
+    if (rr::texture_resident(a) && rr::texture_resident(b) && rr::texture_resident(c)) break;
+    usleep(1000);
+  }
+  for (int t : {a, b, c}) EXPECT_TRUE(rr::texture_resident(t)) << t;
+  rr::DecodedImage got;
+  EXPECT_FALSE(rr::take_preloaded_image(pa, got)) << "decoded twice";
+  std::vector<uint8_t> file;
+  int w = 0, h = 0;
+  ASSERT_TRUE(rr::read_png(pc, file, w, h));
+  EXPECT_EQ(draw(c).rgba, file);
+  for (int t : {a, b, c}) rr::texture_free(t);
 }

@@ -37,6 +37,13 @@ struct Folder {
     EXPECT_TRUE(rr::write_png(path, px.data(), w, h));
     return path;
   }
+  // Starts decoding every .png here, as a room asked for does with its own.
+  void preload() const {
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir))
+      if (e.path().extension() == ".png") files.push_back(e.path().string());
+    rr::preload_image_files(std::move(files));
+  }
 };
 
 std::vector<uint8_t> read(const std::string& path, int& w, int& h) {
@@ -54,7 +61,7 @@ TEST(ImagePreload, HandsOverEachFilesOwnPixelsOnceInAnyOrder) {
   const int sizes[][2] = {{1, 1}, {300, 200}, {17, 3}, {64, 64}, {2, 257}, {128, 96}};
   for (int i = 0; i < 24; ++i)
     paths.push_back(f.png("img_" + std::to_string(i), sizes[i % 6][0], sizes[i % 6][1], i));
-  rr::preload_images(f.dir.string());
+  f.preload();
   // Backwards: the main thread meets files the workers have not reached.
   for (auto it = paths.rbegin(); it != paths.rend(); ++it) {
     SCOPED_TRACE(*it);
@@ -73,7 +80,7 @@ TEST(ImagePreload, HandsOverEachFilesOwnPixelsOnceInAnyOrder) {
 TEST(ImagePreload, MatchesAPathHoweverItIsSpelled) {
   Folder f("pobbel-preload-spelling");
   f.png("txt_coin", 8, 8, 1);
-  rr::preload_images(f.dir.string() + "/");
+  rr::preload_image_files({f.dir.string() + "/./txt_coin.png"});
   rr::DecodedImage got;
   EXPECT_TRUE(rr::take_preloaded_image(f.dir.string() + "//./txt_coin.png", got));
   EXPECT_EQ(got.w, 8);
@@ -84,7 +91,7 @@ TEST(ImagePreload, LeavesUnknownAndBrokenFilesToTheCaller) {
   f.png("good", 4, 4, 2);
   const std::string broken = (f.dir / "broken.png").string();
   std::ofstream(broken, std::ios::binary) << "\x89PNG not really";
-  rr::preload_images(f.dir.string());
+  f.preload();
   rr::DecodedImage got;
   EXPECT_FALSE(rr::take_preloaded_image(broken, got));
   EXPECT_FALSE(rr::take_preloaded_image((f.dir / "missing.png").string(), got));
@@ -96,17 +103,19 @@ TEST(ImagePreload, LeavesUnknownAndBrokenFilesToTheCaller) {
   rr::texture_free(t);
 }
 
-TEST(ImagePreload, TextureLoadTakesThePreloadedPixelsAndAStoppedFolderStartsAgain) {
+TEST(ImagePreload, TextureLoadLeavesThePreloadedPixelsAndAStoppedPreloadStartsAgain) {
   Folder f("pobbel-preload-texture");
   const std::string path = f.png("wide", 40, 10, 3);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    rr::preload_images(f.dir.string());
+    f.preload();
+    // Loading reads the size; the pixels stay for the texture's first draw.
     const int t = rr::texture_load(path);
     EXPECT_EQ(rr::texture_width(t), 40);
     EXPECT_EQ(rr::texture_height(t), 10);
     rr::DecodedImage got;
-    EXPECT_FALSE(rr::take_preloaded_image(path, got)) << "texture_load did not take it";
+    EXPECT_TRUE(rr::take_preloaded_image(path, got)) << "round " << round;
+    EXPECT_EQ(got.w, 40);
     rr::texture_free(t);
     rr::preload_images_stop();
   }
@@ -116,7 +125,7 @@ TEST(ImagePreload, ARoomSetUpDropsWhatNobodyTookAndALaterLoadReadsTheFile) {
   Folder f("pobbel-preload-settle");
   const std::string taken = f.png("taken", 6, 5, 4);
   const std::string later = f.png("later", 33, 7, 5);
-  rr::preload_images(f.dir.string());
+  f.preload();
   rr::DecodedImage got;
   ASSERT_TRUE(rr::take_preloaded_image(taken, got));
   rt::heap_settle();

@@ -93,9 +93,9 @@ int run_child(bool window, int room, const std::string& room_name, long steps) {
     audio_start(rt::data_dir());
     rt::loop_hooks().end_frame = [] { rt::render::present(); };
   }
-  // As the game starts: its images and fonts decoded on worker threads.
+  // As the game starts: its fonts laid out on worker threads (the images
+  // decode as each room is asked for).
   preload_fonts();
-  rt::render::preload_images(rt::data_path("assets/textures"));
   const std::string saves =
       (std::filesystem::temp_directory_path() / ("memory_bench_" + std::to_string(getpid())))
           .string();

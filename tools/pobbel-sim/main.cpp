@@ -56,16 +56,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   rt::start_trace("data checked");
-  // Images and fonts are decoded on worker threads while the game sets up;
-  // in a drawing run once the GL is up: decoding while the GL's libraries
-  // load slows both.
+  // Fonts are laid out on worker threads while the game sets up (the first
+  // room's images decode once it is asked for); in a drawing run once the
+  // GL is up: that work while the GL's libraries load slows both.
   if (o.draw || !o.screenshots.empty()) {
     shaders_warm_up();
     shadow_paint_warm_up();
     rt::sim_screenshots_begin(o.width, o.height);
   }
   preload_fonts();
-  rt::render::preload_images(rt::data_path("assets/textures"));
   register_global_prints();
   return rt::sim_run(o, std::cout, std::cerr);
 }

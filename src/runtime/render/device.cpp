@@ -547,6 +547,9 @@ void present() {
   flush_models();
   State& s = S();
   warm_up_while_drawing();
+  // The room asked for finds in the GL the images decoded for it so far
+  // (after the warm-up, which has only while the GL draws).
+  textures_upload_ahead();
   if (s.window) SDL_GL_SwapWindow(s.window);
 }
 
@@ -554,6 +557,7 @@ void finish() {
   flush_models();
   if (!gl_active()) return;
   warm_up_while_drawing();
+  textures_upload_ahead();
   glFinish();
 }
 

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <thread>
 #include <unordered_map>
 
@@ -31,7 +30,6 @@ struct Pool {
   std::condition_variable changed;
   std::vector<std::unique_ptr<Entry>> queue;  // in the order workers take them
   std::unordered_map<std::string, Entry*> by_path;
-  std::set<std::string> folders;
   std::vector<std::thread> workers;
   std::size_t next = 0;
   std::size_t running = 0;  // workers still looking for work
@@ -99,19 +97,6 @@ void work(Pool& p) {
 
 }  // namespace
 
-void preload_images(const std::string& folder) {
-  Pool& p = pool();
-  std::vector<std::string> paths;
-  std::error_code ec;
-  for (const auto& f : fs::directory_iterator(folder, ec))
-    if (f.path().extension() == ".png") paths.push_back(f.path().string());
-  {
-    std::lock_guard lock(p.m);
-    if (!p.folders.insert(key(folder)).second) return;
-  }
-  preload_image_files(std::move(paths));
-}
-
 void preload_image_files(std::vector<std::string> paths) {
   if (paths.empty()) return;
   // The largest first, so that no long decode starts last.
@@ -160,11 +145,23 @@ bool take_preloaded_image(const std::string& path, DecodedImage& out) {
   return e.ok;
 }
 
+Decoded take_decoded_image(const std::string& path, DecodedImage& out) {
+  Pool& p = pool();
+  std::lock_guard lock(p.m);
+  auto it = p.by_path.find(key(path));
+  if (it == p.by_path.end()) return Decoded::none;
+  Entry& e = *it->second;
+  if (e.stage == Stage::taken) return Decoded::none;
+  if (e.stage != Stage::done) return Decoded::pending;
+  e.stage = Stage::taken;
+  out = std::move(e.image);
+  e.image = DecodedImage{};
+  return e.ok ? Decoded::ready : Decoded::none;
+}
+
 void preload_images_stop() {
   Pool& p = pool();
   p.stop();
-  std::lock_guard lock(p.m);
-  p.folders.clear();
 }
 
 }  // namespace rt::render

@@ -1,17 +1,13 @@
 #pragma once
 // Decoding the game's images before they are asked for. PNG decoding is
-// most of what loading a texture costs, and the game loads over a hundred
-// at start-up, so worker threads decode them while the main thread opens the
-// window and builds the GL programs; texture_load then only uploads.
+// most of what putting a texture in the GL costs, so worker threads decode
+// the images of the room the game is going to while the main thread goes
+// on; the texture's first draw (or an upload ahead) then only uploads.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace rt::render {
-
-// Starts decoding every .png in `folder` (largest first) on worker threads.
-// A folder already started is not started again.
-void preload_images(const std::string& folder);
 
 struct DecodedImage {
   int w = 0, h = 0;
@@ -24,12 +20,18 @@ struct DecodedImage {
 // itself then.
 bool take_preloaded_image(const std::string& path, DecodedImage& out);
 
+enum class Decoded { ready, pending, none };
+// As take_preloaded_image, but only if a worker has decoded it: `pending`
+// while it is queued or being decoded, `none` for a file that was never
+// preloaded, was taken already, or did not decode. Never waits.
+Decoded take_decoded_image(const std::string& path, DecodedImage& out);
+
 // Starts decoding these files on worker threads, the largest first (a file
 // queued already is not queued again).
 void preload_image_files(std::vector<std::string> paths);
 
-// Waits for the workers and drops every image nobody took; preload_images
-// may start the same folder again afterwards.
+// Waits for the workers and drops every image nobody took; the same files
+// may be queued again afterwards.
 void preload_images_stop();
 
 }  // namespace rt::render

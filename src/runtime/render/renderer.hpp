@@ -159,6 +159,10 @@ int texture_height(int tex);
 // textures it drew on its last visit that the GL does not hold, or on a
 // first visit those of the files `first_visit` names (paths as loaded).
 void textures_room_ahead(int room, const std::vector<std::string>& first_visit);
+// Puts in the GL those of them whose images the workers have decoded so
+// far; the others stay listed. The renderer calls it as it presents a
+// frame, so that the room's first frame finds them there.
+void textures_upload_ahead();
 // A room is entered: the one left is the one before it now.
 void textures_room_entered(int room);
 // The files of the textures the room on screen has drawn (or loaded) so far.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/render/image_preload.hpp"
@@ -21,6 +22,15 @@ uint32_t g_visit = 1;
 int g_room = -1;  // the room of visit g_visit, -1 before the first
 // By room: the texture handles it drew on its earlier visits.
 std::vector<std::vector<int>> g_room_textures;
+// Textures whose images are decoded ahead for the room asked for, to be put
+// in the GL while it draws a frame before that room's first, and the files
+// decoded ahead that no texture had yet (one loaded later joins the list).
+std::vector<int> g_upload_ahead;
+std::unordered_set<std::string> g_ahead_files;
+
+std::string path_key(const std::string& path) {
+  return fs::path(path).lexically_normal().string();
+}
 
 // A texture read from a file, so that it can be put away and read again.
 bool from_file(const Texture& t) {
@@ -33,11 +43,8 @@ void texture_drawn(Texture& t) {
 }
 
 void upload_texture(Texture& t) {
-  if (!t.id) glGenTextures(1, &t.id);
-  glBindTexture(GL_TEXTURE_2D, t.id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // A texture from a file keeps no copy here once the GL has it: it is read
-  // again if a lost context needs it.
+  // again when first drawn, or after a lost context or being put away.
   if (t.pixels.empty() && !t.path.empty()) {
     DecodedImage image;
     if (take_preloaded_image(t.path, image)) {
@@ -49,7 +56,21 @@ void upload_texture(Texture& t) {
         stbi_image_free(data);
       }
     }
+    if (t.pixels.empty()) {
+      // Its header read but not its pixels (or the file changed): drawn
+      // white from now on, as a missing file is.
+      if (S().reported_missing.insert(t.path).second)
+        std::fprintf(stderr, "pobbel: texture %s could not be read; drawn white\n",
+                     t.path.c_str());
+      if (t.id) glDeleteTextures(1, &t.id);
+      t.id = 0;
+      t.white = true;
+      return;
+    }
   }
+  if (!t.id) glGenTextures(1, &t.id);
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.w, t.h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                t.pixels.empty() ? nullptr : t.pixels.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -75,35 +96,24 @@ using namespace backend;
 // --- textures ------------------------------------------------------------------
 
 int texture_load(const std::string& path) {
-  flush_models();
   State& s = S();
   Texture t;
   t.alive = true;
-  DecodedImage image;
-  if (!take_preloaded_image(path, image)) {
-    int n = 0;
-    if (uint8_t* data = stbi_load(path.c_str(), &image.w, &image.h, &n, 4)) {
-      image.rgba.assign(data, data + static_cast<size_t>(image.w) * image.h * 4);
-      stbi_image_free(data);
-    }
-  }
-  if (image.rgba.empty()) {
+  // Only the size now: the pixels are read (or taken decoded ahead) when the
+  // texture is first drawn, so images nothing draws are never decoded.
+  int w = 0, h = 0, n = 0;
+  if (!stbi_info(path.c_str(), &w, &h, &n) || w <= 0 || h <= 0) {
     if (s.reported_missing.insert(path).second)
       std::fprintf(stderr, "pobbel: texture %s could not be read; drawn white\n", path.c_str());
     t.white = true;
   } else {
-    t.w = image.w, t.h = image.h;
+    t.w = w, t.h = h;
     t.path = path;
-    // Loaded for the room being set up or on screen: kept as if drawn.
-    texture_drawn(t);
-    // Without a context nothing draws it: the file is read again when one comes.
-    if (gl_active()) {
-      t.pixels = std::move(image.rgba);
-      upload_texture(t);
-    }
   }
   s.textures.push_back(std::move(t));
-  return static_cast<int>(s.textures.size()) - 1;
+  const int tex = static_cast<int>(s.textures.size()) - 1;
+  if (!g_ahead_files.empty() && g_ahead_files.erase(path_key(path))) g_upload_ahead.push_back(tex);
+  return tex;
 }
 
 int texture_from_pixels(const uint8_t* rgba, int w, int h) {
@@ -204,23 +214,55 @@ void textures_room_ahead(int room, const std::vector<std::string>& first_visit) 
   State& s = S();
   if (!gl_active() || room < 0) return;
   note_room_textures();
+  g_upload_ahead.clear();
+  g_ahead_files.clear();
   std::vector<std::string> ahead;
   if (static_cast<size_t>(room) < g_room_textures.size() && !g_room_textures[room].empty()) {
     for (int i : g_room_textures[room])
       if (i < static_cast<int>(s.textures.size()) && from_file(s.textures[i]) &&
-          !s.textures[i].id)
+          !s.textures[i].id) {
         ahead.push_back(s.textures[i].path);
+        g_upload_ahead.push_back(i);
+      }
   } else {
-    // A file no texture has yet is decoded too: the room loads it as it is set up.
-    std::unordered_map<std::string, const Texture*> by_path;
-    for (const Texture& t : s.textures)
-      if (from_file(t)) by_path[fs::path(t.path).lexically_normal().string()] = &t;
+    std::unordered_map<std::string, int> by_path;
+    for (int i = 0; i < static_cast<int>(s.textures.size()); ++i)
+      if (from_file(s.textures[i])) by_path[path_key(s.textures[i].path)] = i;
     for (const std::string& f : first_visit) {
-      auto it = by_path.find(fs::path(f).lexically_normal().string());
-      if (it == by_path.end() || !it->second->id) ahead.push_back(f);
+      auto it = by_path.find(path_key(f));
+      if (it == by_path.end()) {
+        // No texture has it yet: the room, or the one before it, loads it.
+        ahead.push_back(f);
+        g_ahead_files.insert(path_key(f));
+      } else if (!s.textures[it->second].id) {
+        ahead.push_back(f);
+        g_upload_ahead.push_back(it->second);
+      }
     }
   }
   preload_image_files(std::move(ahead));
+}
+
+void textures_upload_ahead() {
+  State& s = S();
+  if (g_upload_ahead.empty() || !gl_active()) return;
+  // The GL draws the frame sent so far meanwhile.
+  flush_models();
+  glFlush();
+  std::vector<int> left;
+  for (int i : g_upload_ahead) {
+    Texture* t = live_texture(i);
+    if (!t || !from_file(*t) || t->id) continue;
+    DecodedImage image;
+    const Decoded d = take_decoded_image(t->path, image);
+    if (d == Decoded::pending) left.push_back(i);
+    // Taken but of another size (the file changed): the first draw reads it.
+    if (d != Decoded::ready || image.w != t->w || image.h != t->h) continue;
+    if (s.gl.active_unit != 0) glActiveTexture(GL_TEXTURE0), s.gl.active_unit = 0;
+    t->pixels = std::move(image.rgba);
+    upload_texture(*t);
+  }
+  g_upload_ahead = std::move(left);
 }
 
 void textures_room_entered(int room) {
