@@ -4,7 +4,8 @@
 // model or texture freed while its draw still waits, the legacy mesh taking
 // each draw's colour, a program's uniform changed between draws, and
 // models drawn under their own ambient and uniform, each set back after, and
-// the wrap switched around each draw. A mesh sent highest first keeps its
+// the wrap switched around each draw, and blending, the alpha test and
+// lighting switched around each draw. A mesh sent highest first keeps its
 // picture.
 #include <gtest/gtest.h>
 
@@ -276,6 +277,61 @@ TEST_F(Batching, WrapSwitchedAroundEachDrawKeepsTheirBatch) {
     EXPECT_TRUE(is(p.at(x + 10, 8), 0, 255, 0)) << x;
   }
   EXPECT_TRUE(is(p.at(52 + 7, 8), 255, 0, 0));
+}
+
+// Models drawn blended and set back to opaque after each (as wind streaks
+// are) stay in one batch; a model drawn under the switches in force goes out
+// apart, and a switch turned while draws wait changes none of them.
+TEST_F(Batching, SwitchesTurnedAroundEachDrawKeepTheirBatch) {
+  Picture p = both([] {
+    model red = square(60, 0x0000FF);
+    model green = d3d_model_create_2();
+    d3d_model_primitive_begin_2(green, d3d_model_create_format_2(1, 1, 0), prim_triangle_list);
+    const double v[6][2] = {{0, 0}, {12, 0}, {12, 12}, {0, 0}, {12, 12}, {0, 12}};
+    for (const auto& q : v)
+      d3d_model_vertex_texture_color_2(green, q[0], q[1], 0, 0, 0, 0x00FF00, 0.4);
+    d3d_model_primitive_end_2(green);
+    rr::set_alpha_test(true);
+    rr::set_alpha_test_ref(128);
+    rr::transform_set(rr::mat_translation(2, 2, 0));
+    d3d_model_draw_2(red, prim_triangle_list, -1);
+    const int before = rr::draw_log().model_gl_draws;
+    for (int i = 0; i < 3; ++i) {
+      rr::set_blending(true);
+      rr::set_alpha_test_ref(1);
+      rr::set_lighting(true);
+      rr::set_lighting(false);
+      rr::transform_set(rr::mat_translation(4 + i * 16, 4, 0));
+      d3d_model_draw_2(green, prim_triangle_list, -1);
+      rr::set_alpha_test_ref(128);
+      rr::set_blending(false);
+    }
+    // Under the switches in force: its alpha falls short of the test.
+    rr::transform_set(rr::mat_translation(52, 4, 0));
+    d3d_model_draw_2(green, prim_triangle_list, -1);
+    if (rr::models_batched()) EXPECT_EQ(rr::draw_log().model_gl_draws - before, 2);
+    // Queued opaque and red, then the switches turned before it goes out.
+    rr::transform_set(rr::mat_translation(4, 30, 0));
+    d3d_model_draw_2(green, prim_triangle_list, -1);
+    rr::set_alpha_test_ref(1);
+    rr::set_blending(true);
+    rr::transform_identity();
+    rr::Vertex quad[4] = {};
+    const double corner[4][2] = {{70, 30}, {82, 30}, {82, 42}, {70, 42}};
+    for (int k = 0; k < 4; ++k) {
+      quad[k].x = static_cast<float>(corner[k][0]), quad[k].y = static_cast<float>(corner[k][1]);
+      quad[k].r = 0, quad[k].g = 255, quad[k].b = 0, quad[k].a = 128;
+    }
+    rr::draw_vertices(prim_triangle_fan, quad, 4, -1);
+    rr::set_blending(false);
+    rr::set_alpha_test(false);
+    d3d_model_destroy_2(red);
+    d3d_model_destroy_2(green);
+  });
+  for (int x : {8, 24, 40}) EXPECT_TRUE(is(p.at(x, 8), 153, 102, 0)) << x;
+  EXPECT_TRUE(is(p.at(56, 8), 255, 0, 0));  // dropped by the alpha test
+  EXPECT_TRUE(is(p.at(8, 34), 255, 0, 0));  // the waiting draw kept its test
+  EXPECT_TRUE(is(p.at(76, 34), 0, 128, 0));  // the shape blended over black
 }
 
 // Two overlapping squares in one mesh, the lower written first: sent highest
