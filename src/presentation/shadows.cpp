@@ -541,6 +541,9 @@ void obj_shadows::draw_begin() {
 }
 
 void obj_shadows::draw() {
+  // The ground is the frame's largest fill: the GL's threads draw it while
+  // the rest of the world is sent.
+  r::hand_over();
   shader_ground_phase(false);
   d3d_set_lighting_2(0);
   scr_draw_shadows(*this);

@@ -553,6 +553,13 @@ void present() {
   if (s.window) SDL_GL_SwapWindow(s.window);
 }
 
+void hand_over() {
+  flush_models();
+  if (!gl_active()) return;
+  glFlush();
+  S().indices_since_hand_over = 0;
+}
+
 void finish() {
   flush_models();
   if (!gl_active()) return;

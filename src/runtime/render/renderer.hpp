@@ -61,6 +61,9 @@ void clear_depth();
 void present();
 // Waits until every draw so far has reached the picture (benchmarks).
 void finish();
+// Sends what was drawn so far to the GL, which starts drawing it (a
+// software GL on its threads) while the next draws are set up.
+void hand_over();
 void set_viewport(int x, int y, int w, int h);
 
 // --- frame passes (the step loop calls these) --------------------------------
