@@ -50,12 +50,6 @@ void decode_ahead(int room) {
 }
 }  // namespace
 
-void heap_settle() {
-  // Start-up has loaded what it loads by the time the first room is in.
-  render::preload_images_stop();
-  malloc_trim(0);
-}
-
 void heap_room_requested(int room) {
   if (room == g_ahead_room) return;
   // What the room on screen had decoded ahead and did not take goes first.

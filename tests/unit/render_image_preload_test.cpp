@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "runtime/heap.hpp"
 #include "runtime/render/image_preload.hpp"
 #include "runtime/render/renderer.hpp"
 
@@ -121,19 +120,19 @@ TEST(ImagePreload, TextureLoadLeavesThePreloadedPixelsAndAStoppedPreloadStartsAg
   }
 }
 
-TEST(ImagePreload, ARoomSetUpDropsWhatNobodyTookAndALaterLoadReadsTheFile) {
+TEST(ImagePreload, AStopDropsWhatNobodyTookAndALaterLoadReadsTheFile) {
   Folder f("pobbel-preload-settle");
   const std::string taken = f.png("taken", 6, 5, 4);
   const std::string later = f.png("later", 33, 7, 5);
   f.preload();
   rr::DecodedImage got;
   ASSERT_TRUE(rr::take_preloaded_image(taken, got));
-  rt::heap_settle();
-  EXPECT_FALSE(rr::take_preloaded_image(later, got)) << "kept after the room was set up";
+  rr::preload_images_stop();
+  EXPECT_FALSE(rr::take_preloaded_image(later, got)) << "kept after the stop";
   const int t = rr::texture_load(later);
   EXPECT_EQ(rr::texture_width(t), 33);
   EXPECT_EQ(rr::texture_height(t), 7);
   rr::texture_free(t);
-  // Settling again, with nothing left to drop, is harmless.
-  rt::heap_settle();
+  // Stopping again, with nothing left to drop, is harmless.
+  rr::preload_images_stop();
 }

@@ -57,10 +57,6 @@ Pool& pool() {
   return p;
 }
 
-// The same file always gives the same key, however its path was put together.
-std::string key(const std::string& path) {
-  return fs::path(path).lexically_normal().string();
-}
 
 bool decode(const std::string& path, DecodedImage& out) {
   int w = 0, h = 0, n = 0;
@@ -111,7 +107,7 @@ void preload_image_files(std::vector<std::string> paths) {
   Pool& p = pool();
   std::lock_guard lock(p.m);
   for (const std::string& path : paths) {
-    const std::string k = key(path);
+    const std::string k = image_path_key(path);
     if (p.by_path.count(k)) continue;
     auto e = std::make_unique<Entry>();
     e->path = path;
@@ -129,34 +125,43 @@ void preload_image_files(std::vector<std::string> paths) {
   for (; p.running < want; ++p.running) p.workers.emplace_back(work, std::ref(p));
 }
 
-bool take_preloaded_image(const std::string& path, DecodedImage& out) {
-  Pool& p = pool();
-  std::unique_lock lock(p.m);
-  auto it = p.by_path.find(key(path));
-  if (it == p.by_path.end()) return false;
-  Entry& e = *it->second;
-  if (e.stage == Stage::taken) return false;
-  // Not started yet: waiting for a worker would be slower than doing it.
-  if (e.stage == Stage::queued) run(p, lock, e);
-  p.changed.wait(lock, [&] { return e.stage == Stage::done; });
+namespace {
+// Hands a decoded entry's pixels over, once.
+bool hand_over(Entry& e, DecodedImage& out) {
   e.stage = Stage::taken;
   out = std::move(e.image);
   e.image = DecodedImage{};
   return e.ok;
 }
 
+}  // namespace
+
+std::string image_path_key(const std::string& path) {
+  return fs::path(path).lexically_normal().string();
+}
+
+bool take_preloaded_image(const std::string& path, DecodedImage& out) {
+  Pool& p = pool();
+  std::unique_lock lock(p.m);
+  auto it = p.by_path.find(image_path_key(path));
+  if (it == p.by_path.end()) return false;
+  Entry& e = *it->second;
+  if (e.stage == Stage::taken) return false;
+  // Not started yet: waiting for a worker would be slower than doing it.
+  if (e.stage == Stage::queued) run(p, lock, e);
+  p.changed.wait(lock, [&] { return e.stage == Stage::done; });
+  return hand_over(e, out);
+}
+
 Decoded take_decoded_image(const std::string& path, DecodedImage& out) {
   Pool& p = pool();
   std::lock_guard lock(p.m);
-  auto it = p.by_path.find(key(path));
+  auto it = p.by_path.find(image_path_key(path));
   if (it == p.by_path.end()) return Decoded::none;
   Entry& e = *it->second;
   if (e.stage == Stage::taken) return Decoded::none;
   if (e.stage != Stage::done) return Decoded::pending;
-  e.stage = Stage::taken;
-  out = std::move(e.image);
-  e.image = DecodedImage{};
-  return e.ok ? Decoded::ready : Decoded::none;
+  return hand_over(e, out) ? Decoded::ready : Decoded::none;
 }
 
 void preload_images_stop() {

@@ -9,6 +9,9 @@
 
 namespace rt::render {
 
+// The same file always gives the same key, however its path was put together.
+std::string image_path_key(const std::string& path);
+
 struct DecodedImage {
   int w = 0, h = 0;
   std::vector<uint8_t> rgba;  // w * h * 4 bytes, rows from the top

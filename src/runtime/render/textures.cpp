@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -13,8 +12,6 @@
 #include "runtime/render/renderer_internal.hpp"
 
 namespace rt::render::backend {
-
-namespace fs = std::filesystem;
 
 namespace {
 // Room visits count from 1; textures drawn in visit g_visit are on screen.
@@ -27,10 +24,6 @@ std::vector<std::vector<int>> g_room_textures;
 // decoded ahead that no texture had yet (one loaded later joins the list).
 std::vector<int> g_upload_ahead;
 std::unordered_set<std::string> g_ahead_files;
-
-std::string path_key(const std::string& path) {
-  return fs::path(path).lexically_normal().string();
-}
 
 // A texture read from a file, so that it can be put away and read again.
 bool from_file(const Texture& t) {
@@ -112,7 +105,7 @@ int texture_load(const std::string& path) {
   }
   s.textures.push_back(std::move(t));
   const int tex = static_cast<int>(s.textures.size()) - 1;
-  if (!g_ahead_files.empty() && g_ahead_files.erase(path_key(path))) g_upload_ahead.push_back(tex);
+  if (!g_ahead_files.empty() && g_ahead_files.erase(image_path_key(path))) g_upload_ahead.push_back(tex);
   return tex;
 }
 
@@ -227,13 +220,13 @@ void textures_room_ahead(int room, const std::vector<std::string>& first_visit) 
   } else {
     std::unordered_map<std::string, int> by_path;
     for (int i = 0; i < static_cast<int>(s.textures.size()); ++i)
-      if (from_file(s.textures[i])) by_path[path_key(s.textures[i].path)] = i;
+      if (from_file(s.textures[i])) by_path[image_path_key(s.textures[i].path)] = i;
     for (const std::string& f : first_visit) {
-      auto it = by_path.find(path_key(f));
+      auto it = by_path.find(image_path_key(f));
       if (it == by_path.end()) {
         // No texture has it yet: the room, or the one before it, loads it.
         ahead.push_back(f);
-        g_ahead_files.insert(path_key(f));
+        g_ahead_files.insert(image_path_key(f));
       } else if (!s.textures[it->second].id) {
         ahead.push_back(f);
         g_upload_ahead.push_back(it->second);
